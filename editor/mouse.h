@@ -1,0 +1,15 @@
+#pragma once
+// Mouse commands over the tile views: pick, set the animation target, drag and wheel scroll.
+
+#include <vector>
+
+namespace velmora {
+
+// Anchor of a Ctrl+left drag: pointer's screen y at its first event plus the view's scroll.
+// 0 = no drag. dragView is the group the drag started in (0 when none).
+extern int dragAnchorY;
+extern int dragView;
+
+void mainMouse(int id, int event, const std::vector<int>& params);
+
+}  // namespace velmora
