@@ -95,6 +95,9 @@ void initialize(int& argc, char** argv);
 // Full path of the running executable, as the system reports it ("" if it cannot be had).
 std::string programFilePath();
 
+// The toolkit this build runs on, with its version, e.g. "Qt 6.4.2".
+std::string toolkitName();
+
 // The platform's path separator: '/'.
 inline constexpr char kPathSeparator = '/';
 
