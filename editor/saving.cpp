@@ -1,0 +1,83 @@
+// Saving, Save As and the question on quitting.
+
+#include "editor/saving.h"
+
+#include <string>
+
+#include "editor/panel.h"
+#include "editor/program.h"
+#include "tileinfo/tileinfo.h"
+#include "toolkit/toolkit.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kStyleQuestionYesNo = 0x24;  // Yes, No, question icon
+constexpr int kStyleNotice = 0x40;         // OK, information icon
+constexpr int kStyleError = 0x30;          // OK, exclamation icon
+constexpr int kStyleQuitQuestion = 0x33;   // Yes, No, Cancel, exclamation icon
+
+std::string episodeText() {
+    return std::string("TileInfo resource for Keen ") + episodeDigit;
+}
+
+// The file name part of `path`, offered as the Save As proposal; the whole text when it has no
+// folder part.
+std::string fileNamePart(const std::string& path) {
+    const auto separator = path.rfind(tk::kPathSeparator);
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::vector<std::string> saveFilters() {
+    const std::string digit(1, episodeDigit);
+    return {
+        "TileInfo resource files", "*.TLI", "Keen " + digit + " files", "*.CK" + digit, "All files", "*.*"};
+}
+
+}  // namespace
+
+bool saveTileInfo() {
+    storeBgControls();
+    storeFgControls();
+    const WriteResult result = writeTileInfo(tileInfoFile);
+    if (!result.ok) {
+        // The edits stay unsaved: the user must learn the file on disk is not what they see.
+        tk::showMessageBox(
+            episodeText() + " could not be saved to\n\"" + tileInfoFile + "\":\n" + result.error,
+            "TileInfo not saved!", kStyleError);
+        return false;
+    }
+    modified = 0;
+    tk::showMessageBox(episodeText() + " saved to\n\"" + tileInfoFile + "\".", "TileInfo saved!",
+                       kStyleNotice);
+    return true;
+}
+
+void saveBtnPush(int, int, const std::vector<int>&) {
+    const int answer = tk::showMessageBox("Okay to save to \"" + tileInfoFile + "\"?",
+                                          "Saving TileInfo resource...", kStyleQuestionYesNo);
+    if (answer == tk::IDYES) saveTileInfo();
+}
+
+void saveAsBtnPush(int, int, const std::vector<int>&) {
+    const std::string chosen = tk::askSaveFileName(mainWin, fileNamePart(tileInfoFile), saveFilters());
+    if (chosen.empty()) return;
+    const std::string previous = tileInfoFile;
+    tileInfoFile = chosen;
+    // A failed write leaves nothing at the new path, so later saves keep going to the old one.
+    if (!saveTileInfo()) tileInfoFile = previous;
+}
+
+void mainClose(int, int, const std::vector<int>&) {
+    if (modified == 0) return;
+    const int answer = tk::showMessageBox("Save before quitting?", "Quitting Velmora...", kStyleQuitQuestion);
+    if (answer == tk::IDCANCEL) {
+        tk::setEventResult(-1);
+    } else if (answer == tk::IDYES) {
+        // Closing after a failed write would throw the edits away.
+        if (!saveTileInfo()) tk::setEventResult(-1);
+    }
+}
+
+}  // namespace velmora
