@@ -6,7 +6,8 @@
 namespace velmora {
 
 // Anchor of a Ctrl+left drag: pointer's screen y at its first event plus the view's scroll.
-// 0 = no drag. dragView is the group the drag started in (0 when none).
+// dragView is the group the drag started in, 0 when no drag is under way; it, not the
+// anchor's value, tells whether a drag is anchored (an anchor of 0 is valid).
 extern int dragAnchorY;
 extern int dragView;
 
