@@ -1,0 +1,138 @@
+// The start-up dialogue: the welcome box, then the TileInfo file and the two tile bitmaps, each
+// chosen in a file dialog, checked at once and offered again after an error.
+
+#include "startup.h"
+
+#include "panel.h"
+#include "program.h"
+#include "tileinfo/tileinfo.h"
+#include "tileinfo/vocabulary.h"
+#include "toolkit/toolkit.h"
+#include "views.h"
+
+using namespace tk;
+
+namespace velmora {
+
+namespace {
+
+constexpr int kOkCancelInfo = 0x41;
+constexpr int kYesNoExclamation = 0x34;
+
+const char* const kWelcomeTitle = "Welcome to Velmora v3.2";
+const char* const kWelcomeText =
+    "Welcome to Velmora --\n"
+    "     -- a TileInfo resource editor for Keens 4,5,6!\n"
+    "\n"
+    "In the next three dialog boxes, please specify\n"
+    "\n"
+    "    (1) the tileinfo file,\n"
+    "    (2) the bitmap of background tiles, and\n"
+    "    (3) the bitmap of foreground tiles.";
+const char* const kAnother = "\n\nSelect another file?";
+
+// The two bitmap dialogs differ only in these.
+struct BitmapView {
+    const char* kind;         // "background" or "foreground"
+    const char* patternEnd;   // after the episode digit
+    const char* title;        // of both error boxes
+    int width;
+    int tileCount;
+    int* bitmap;
+    int* height;
+    int* scroll;
+    void (*draw)();
+};
+
+bool askAnother(const std::string& problem, const std::string& title) {
+    return showMessageBox(problem + kAnother, title, kYesNoExclamation) == IDYES;
+}
+
+// Returns false when the user gives up.
+bool chooseTileInfoFile() {
+    const std::vector<std::string> filters{"TileInfo resource files", "*.TLI", "Keen 4,5,6 files",
+                                           "*.CK4;*.CK5;*.CK6",       "All files", "*.*"};
+    const char* const title = "Error opening TileInfo resource!";
+    for (;;) {
+        tileInfoFile = askOpenFileName(mainWin, "", filters);
+        if (tileInfoFile.empty()) return false;
+        const ReadResult result = readTileInfo(tileInfoFile);
+        if (result.outcome == ReadOutcome::Read) {
+            setText(fileInfoLabel, result.layout ? result.layout->infoText : "");
+            return true;
+        }
+        const char* problem = result.outcome == ReadOutcome::NotOpened ? "Could not open file!"
+                                                                       : "Unknown TileInfo resource length!";
+        if (!askAnother(problem, title)) return false;
+    }
+}
+
+// Returns false when the user gives up.
+bool chooseBitmap(const BitmapView& view) {
+    const std::string digit(1, episodeDigit);
+    const std::vector<std::string> filters{"Keen " + digit + " " + view.kind + " tile bitmaps",
+                                           digit + view.patternEnd,
+                                           "Bitmap files",
+                                           "*.BMP",
+                                           "All files",
+                                           "*.*"};
+    const int expectedHeight = view.tileCount / kTilesPerRow * kTileSize;
+    for (;;) {
+        const std::string path = askOpenFileName(mainWin, "", filters);
+        if (path.empty()) return false;
+        *view.bitmap = loadBitmapFile(path);
+        if (*view.bitmap == 0) {
+            if (!askAnother("Not a valid bitmap image!", view.title)) return false;
+            continue;
+        }
+        const Size size = getCtlSize(*view.bitmap);
+        if (size.width != view.width || size.height != expectedHeight) {
+            const std::string problem = "Wrong image size! Should be " + std::to_string(view.width) + " x " +
+                                        std::to_string(expectedHeight) + ".";
+            if (!askAnother(problem, view.title)) return false;
+            continue;
+        }
+        *view.height = size.height;
+        *view.scroll = 0;
+        view.draw();
+        return true;
+    }
+}
+
+}  // namespace
+
+void mainLoad(int, int, const std::vector<int>&) {
+    if (showMessageBox(kWelcomeText, kWelcomeTitle, kOkCancelInfo) == IDCANCEL || !chooseTileInfoFile()) {
+        setEventResult(-1);
+        return;
+    }
+
+    ComboList top(topCombo), special(specialCombo), bottom(bottomCombo);
+    topValues = fillCombo(topVocabulary, top);
+    specialValues = fillCombo(specialVocabulary, special);
+    bottomValues = fillCombo(bottomVocabulary, bottom);
+
+    bgTile = 0;
+    fgTile = 0;
+    loadBgControls();
+    loadFgControls();
+
+    setPenColor(bgPixmap, {255, 255, 0});
+    setPenColor(fgPixmap, {255, 255, 0});
+
+    const BitmapView background{"background",     "TIL0000.BMP", "Error opening background tile bitmap!",
+                                kBgViewWidth,     bgTileCount,   &bgBitmap,
+                                &bgBitmapHeight,  &bgScrollY,    drawBgTiles};
+    const BitmapView foreground{"foreground",     "TIL0001.BMP", "Error opening foreground tile bitmap!",
+                                kFgViewWidth,     fgTileCount,   &fgBitmap,
+                                &fgBitmapHeight,  &fgScrollY,    drawFgTiles};
+    if (!chooseBitmap(background) || !chooseBitmap(foreground)) setEventResult(-1);
+}
+
+int loadBitmapFile(const std::string& path) {
+    const int handle = loadBitmap(path);
+    holdResource(handle);
+    return handle;
+}
+
+}  // namespace velmora

@@ -1,0 +1,109 @@
+#pragma once
+// Test harness for the editor: fixture files made in code, and the real program start run
+// in-process with a scripted desktop.
+//
+// Each test case runs in its own process (gtest_discover_tests), so runEditor() — which runs
+// the program's whole start — may be called once per test.
+
+#include <QColor>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "toolkit/qt_access.h"
+#include "toolkit/scripted_desktop.h"
+#include "toolkit/toolkit.h"
+
+namespace vtest {
+
+// A fresh folder, removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    std::string path() const;
+    // Full path of `name` inside the folder (the file need not exist).
+    std::string file(const std::string& name) const;
+    // Names and contents of every file below the folder, to show that nothing was written.
+    std::vector<std::pair<std::string, std::string>> snapshot() const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// ---------------------------------------------------------------- TileInfo fixtures
+
+// Byte of plane `plane` at tile `tile`. Planes 0-1 are the background planes (time, next),
+// 2-8 the foreground ones (top, right, bottom, left, next, special, time).
+using PlaneFn = std::function<std::uint8_t(int plane, int tile)>;
+inline constexpr int kPlaneBgTime = 0, kPlaneBgNext = 1, kPlaneFgTop = 2, kPlaneFgRight = 3,
+                     kPlaneFgBottom = 4, kPlaneFgLeft = 5, kPlaneFgNext = 6, kPlaneFgSpecial = 7,
+                     kPlaneFgTime = 8;
+
+struct EpisodeCounts {
+    int bgTiles;
+    int fgTiles;
+};
+// Tile counts of episode '4', '5' or '6' (1296/2916, 1512/2952, 2376/2736).
+EpisodeCounts countsOf(char episode);
+int fileSizeOf(char episode);
+
+// The file's bytes: the nine planes in file order; every byte 0 when `fn` is empty.
+std::vector<std::uint8_t> tileInfoBytes(char episode, const PlaneFn& fn = {});
+void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+std::string readBytes(const std::string& path);
+
+// ---------------------------------------------------------------- bitmap fixtures
+
+// Every tile and every mask has its own colour, none of them yellow or red, so one pixel
+// tells which tile (or mask) it came from.
+QRgb tileColor(int tile);
+QRgb maskColor(int tile);
+// What a pixel of tileColor / maskColor names: the tile number and whether it is a mask.
+struct PixelOrigin {
+    bool known = false;
+    int tile = -1;
+    bool mask = false;
+};
+PixelOrigin originOf(QRgb pixel);
+
+// A tile bitmap of any size: the 16 x 16 block at column c, row r holds tile 18 r + c in
+// its colour; from x 288 on, the blocks hold the masks of the tiles 288 pixels to the left.
+QImage tileBitmap(int width, int height);
+// Writes `image` as a BMP file.
+void writeBitmap(const std::string& path, const QImage& image);
+// Bitmaps of the sizes the episode expects.
+QImage bgBitmapOf(char episode);
+QImage fgBitmapOf(char episode);
+
+// A TileInfo file and its two bitmaps, written into a folder.
+struct SampleFiles {
+    std::string tileInfo;
+    std::string bg;
+    std::string fg;
+};
+SampleFiles writeSampleFiles(const TempDir& dir, char episode, const PlaneFn& fn = {});
+
+// ---------------------------------------------------------------- running the editor
+
+// Plans the normal start: OK at the welcome box and the three files in their dialogs.
+void planStart(tk::ScriptedDesktop& desktop, const SampleFiles& files);
+
+// Installs `desktop` and runs the real start (velmora::runProgram). When the main window has
+// been shown, `scenario` runs inside the message loop; then, if the window is still open, it is
+// closed as the user would (a close request). A close that is refused fails the test and
+// ends the loop anyway. Returns the exit status.
+int runEditor(tk::ScriptedDesktop& desktop, const std::function<void()>& scenario = {});
+// Whether the last runEditor showed the main window (and ran its scenario).
+bool mainWindowWasShown();
+
+// Widgets and pixels of controls, by id.
+QWidget* widget(int id);
+QImage image(int id);
+// Processes pending events so that posted input reaches the handlers.
+void settle();
+
+}  // namespace vtest
