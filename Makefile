@@ -32,3 +32,8 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON
 	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j$(JOBS)
+
+# A Keen 4 sample set in $(BUILD)/samples (the three paths are printed), then the program.
+run: build
+	$(BUILD)/tools/make_samples $(BUILD)/samples
+	$(BUILD)/app/velmora
