@@ -66,8 +66,21 @@ QImage decodeBitmap(const QByteArray& bytes) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
     reader.setDecideFormatFromContent(false);
-    QImage image = reader.read();
-    if (image.isNull()) return {};
+    // The reader's own reading of the header decides what it allocates; bound that too.
+    const QSize size = reader.size();
+    const qint64 width = size.width(), height = std::abs(size.height());
+    if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
+        width * height * 4 > kMaxBitmapBytes)
+        return {};
+    // Run-length data need not reach every pixel (an early end, a jump); the reader decodes
+    // into an image of the same size and format as given, so those pixels become index 0
+    // instead of whatever the memory held.
+    QImage image;
+    if (reader.imageFormat() == QImage::Format_Indexed8) {
+        image = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_Indexed8);
+        image.fill(0);
+    }
+    if (!reader.read(&image) || image.isNull()) return {};
     // Converted once here so every later blit is a plain copy.
     return image.convertToFormat(QImage::Format_RGB32);
 }

@@ -1,0 +1,189 @@
+#include "toolkit/bitmap_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void putLe(Bytes& out, std::uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// A BMP by hand, for the variants QImage does not write. headerBytes 40 gives a Windows
+// header, 12 an OS/2 one (palette entries then take 3 bytes).
+QByteArray buildBmp(int width, int height, int bitCount, int compression, const std::vector<std::uint32_t>& palette,
+                    const Bytes& pixels, int headerBytes = 40) {
+    const int entryBytes = headerBytes == 12 ? 3 : 4;
+    const std::uint32_t offset = 14 + headerBytes + entryBytes * palette.size();
+    Bytes out = {'B', 'M'};
+    putLe(out, offset + pixels.size(), 4);
+    putLe(out, 0, 4);
+    putLe(out, offset, 4);
+    putLe(out, headerBytes, 4);
+    if (headerBytes == 12) {
+        putLe(out, width, 2);
+        putLe(out, height, 2);
+        putLe(out, 1, 2);
+        putLe(out, bitCount, 2);
+    } else {
+        putLe(out, width, 4);
+        putLe(out, static_cast<std::uint32_t>(height), 4);
+        putLe(out, 1, 2);
+        putLe(out, bitCount, 2);
+        putLe(out, compression, 4);
+        putLe(out, compression ? pixels.size() : 0, 4);
+        putLe(out, 2835, 4);
+        putLe(out, 2835, 4);
+        putLe(out, palette.size(), 4);
+        putLe(out, 0, 4);
+    }
+    for (std::uint32_t rgb : palette) putLe(out, rgb, entryBytes);
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    return QByteArray(reinterpret_cast<const char*>(out.data()), static_cast<qsizetype>(out.size()));
+}
+
+QByteArray bmpOf(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "BMP"));
+    return bytes;
+}
+
+// Every pixel a different colour, so a misplaced row or column shows.
+QImage rainbow(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x * 40, y * 50, 255 - x * 10 - y));
+    return image;
+}
+
+QImage withColours(QImage image, int colours) {
+    QImage indexed = image.convertToFormat(QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (int i = 0; i < colours; ++i) table << qRgb(i * 255 / colours, 255 - i * 255 / colours, i * 7 % 256);
+    indexed.setColorTable(table);
+    for (int y = 0; y < indexed.height(); ++y)
+        for (int x = 0; x < indexed.width(); ++x) indexed.setPixel(x, y, (x + 3 * y) % colours);
+    return indexed;
+}
+
+void expectSamePixels(const QImage& expected, const QImage& actual) {
+    ASSERT_FALSE(actual.isNull());
+    EXPECT_EQ(actual.format(), QImage::Format_RGB32);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            ASSERT_EQ(actual.pixel(x, y) & 0xFFFFFF, expected.pixel(x, y) & 0xFFFFFF) << x << "," << y;
+}
+
+TEST(BitmapFile, DecodesTheDepthsQImageWrites) {
+    QImage mono(13, 5, QImage::Format_Mono);
+    mono.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 50)});
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 13; ++x) mono.setPixel(x, y, (x * y) % 3 == 0);
+    const QImage cases[] = {mono, withColours(rainbow(7, 4), 16), withColours(rainbow(9, 6), 200), rainbow(5, 3)};
+    const char expectedBits[] = {1, 4, 8, 24};
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray bytes = bmpOf(cases[i]);
+        ASSERT_EQ(bytes[28], expectedBits[i]) << "QImage wrote another depth than this case tests";
+        SCOPED_TRACE(expectedBits[i]);
+        expectSamePixels(cases[i].convertToFormat(QImage::Format_RGB32), tk::decodeBitmap(bytes));
+    }
+}
+
+TEST(BitmapFile, DecodesHandBuiltVariants) {
+    const std::vector<std::uint32_t> palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255);
+    QImage twoRows(4, 2, QImage::Format_RGB32);
+    const QRgb top[] = {green, blue, green, red}, bottom[] = {red, red, red, red};
+    for (int x = 0; x < 4; ++x) {
+        twoRows.setPixel(x, 0, top[x]);
+        twoRows.setPixel(x, 1, bottom[x]);
+    }
+
+    // Bottom row: a run of four 1s; top row: three absolute pixels (padded) and a run of one.
+    const Bytes rle8 = {4, 1, 0, 0, 0, 3, 2, 3, 2, 0, 1, 1, 0, 1};
+    SCOPED_TRACE("RLE8");
+    expectSamePixels(twoRows, tk::decodeBitmap(buildBmp(4, 2, 8, 1, palette, rle8)));
+
+    // 32-bit rows in BGRX order, bottom row first; then the same rows stored top-down.
+    Bytes bottomUp, topDown;
+    for (const QRgb* row : {bottom, top})
+        for (int x = 0; x < 4; ++x) putLe(bottomUp, row[x], 4);
+    for (const QRgb* row : {top, bottom})
+        for (int x = 0; x < 4; ++x) putLe(topDown, row[x], 4);
+    SCOPED_TRACE("32-bit");
+    expectSamePixels(twoRows, tk::decodeBitmap(buildBmp(4, 2, 32, 0, {}, bottomUp)));
+    expectSamePixels(twoRows, tk::decodeBitmap(buildBmp(4, -2, 32, 0, {}, topDown)));
+
+    // OS/2 header: no colour count, so the palette is always full.
+    std::vector<std::uint32_t> fullPalette = palette;
+    fullPalette.resize(256, 0x808080);
+    const Bytes indices = {1, 1, 1, 1, 2, 3, 2, 1};
+    SCOPED_TRACE("OS/2");
+    expectSamePixels(twoRows, tk::decodeBitmap(buildBmp(4, 2, 8, 0, fullPalette, indices, 12)));
+
+    // Run-length data that ends after the bottom row leaves the top row at palette entry 0.
+    std::vector<std::uint32_t> paletteWithGrey = palette;
+    paletteWithGrey[0] = 0x123456;
+    for (int x = 0; x < 4; ++x) twoRows.setPixel(x, 0, qRgb(0x12, 0x34, 0x56));
+    SCOPED_TRACE("RLE8 ending early");
+    expectSamePixels(twoRows, tk::decodeBitmap(buildBmp(4, 2, 8, 1, paletteWithGrey, {4, 1, 0, 0, 0, 1})));
+}
+
+TEST(BitmapFile, RefusesWhatIsNoSaneBitmap) {
+    const QByteArray good = bmpOf(rainbow(20, 10));
+    QByteArray wrongMagic = good;
+    wrongMagic[0] = 'X';
+    // Pixels claimed but absent: the size bounds must refuse before anything is allocated.
+    const QByteArray huge = buildBmp(100000, 100000, 24, 0, {}, Bytes(64, 0));
+    const QByteArray tooManyPixels = buildBmp(10000, 10000, 8, 1, {0, 0xFFFFFF}, {0, 1});
+    const QByteArray zeroWidth = buildBmp(0, 4, 24, 0, {}, Bytes(64, 0));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"text", "This is not a bitmap, only some words.\n"},
+        {"magic only", "BM"},
+        {"wrong magic", wrongMagic},
+        {"truncated pixels", good.left(good.size() - 7)},
+        {"header cut short", good.left(30)},
+        {"100000 x 100000", huge},
+        {"10000 x 10000", tooManyPixels},
+        {"zero width", zeroWidth},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(tk::decodeBitmap(c.bytes).isNull()) << c.name;
+    EXPECT_FALSE(tk::decodeBitmap(good).isNull());
+}
+
+TEST(BitmapFile, ReadsFilesAndRefusesMissingOrForeignOnes) {
+    QTemporaryDir dir;
+    const QImage image = rainbow(6, 7);
+    ASSERT_TRUE(image.save(dir.filePath("tiles.bmp"), "BMP"));
+    // The content decides, not the name.
+    ASSERT_TRUE(image.save(dir.filePath("tiles.png"), "PNG"));
+    ASSERT_TRUE(image.save(dir.filePath("really-a-bmp.txt"), "BMP"));
+    QFile text(dir.filePath("notes.bmp"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("plain text\n");
+    text.close();
+
+    expectSamePixels(image, tk::readBitmapFile(dir.filePath("tiles.bmp").toStdString()));
+    expectSamePixels(image, tk::readBitmapFile(dir.filePath("really-a-bmp.txt").toStdString()));
+    EXPECT_TRUE(tk::readBitmapFile(dir.filePath("tiles.png").toStdString()).isNull());
+    EXPECT_TRUE(tk::readBitmapFile(dir.filePath("notes.bmp").toStdString()).isNull());
+    EXPECT_TRUE(tk::readBitmapFile(dir.filePath("missing.bmp").toStdString()).isNull());
+    EXPECT_TRUE(tk::readBitmapFile(dir.path().toStdString()).isNull());
+    EXPECT_TRUE(tk::readBitmapFile("").isNull());
+}
+
+}  // namespace
