@@ -1,6 +1,7 @@
 # Desktop services and BMP reading, on real Qt dialogs under the offscreen platform.
 add_executable(toolkit_desktop_tests
   ${CMAKE_CURRENT_LIST_DIR}/bitmap_file_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/desktop_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktop_test_main.cpp
 )
 target_link_libraries(toolkit_desktop_tests PRIVATE toolkit_desktop Qt6::Widgets Qt6::Test GTest::gtest)
