@@ -47,7 +47,7 @@ inline constexpr unsigned WS_THICKFRAME = 0x40000;
 inline constexpr unsigned SRCCOPY = 0xCC0020;
 
 // Standard frame taken off a WINDOW's outer size for its client area.
-inline constexpr int kFrameWidth = 3;     // each side and bottom
+inline constexpr int kFrameWidth = 3;     // each side, top and bottom: client = (w - 6) x (h - 25)
 inline constexpr int kTitleBarHeight = 19;
 
 // A caption, or a caption with its tooltip: create(PUSHBUTTON, {"Save", "Save the file"}, ...).

@@ -1,0 +1,10 @@
+# The window layer on real Qt widgets and input events under the offscreen platform.
+add_executable(toolkit_tests
+  ${CMAKE_CURRENT_LIST_DIR}/core_test_main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls_test.cpp
+)
+target_link_libraries(toolkit_tests PRIVATE toolkit Qt6::Widgets Qt6::Test GTest::gtest)
+gtest_discover_tests(toolkit_tests
+  TEST_PREFIX "toolkit."
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_PLATFORMTHEME="
+  DISCOVERY_TIMEOUT 60)

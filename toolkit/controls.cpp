@@ -1,0 +1,296 @@
+// Creating controls and the operations on them.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QAbstractItemView>
+
+#include "toolkit/dispatch.h"
+#include "toolkit/registry.h"
+#include "toolkit/widgets.h"
+
+namespace tk::detail {
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// The size of a control's client area, where its children are placed.
+QSize clientSize(const Object* o) {
+    if (!o || !o->widget) return {};
+    return o->widget->size();
+}
+
+Qt::WindowFlags windowFlags(unsigned style) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+    if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+QWidget* makeWindow(int id, const Caption& caption, Object* parent, int x, int y, int width, int height,
+                    unsigned style) {
+    auto* w = new WindowWidget(id, parent ? parent->widget.data() : nullptr);
+    w->setWindowFlags(windowFlags(style));
+    w->setWindowTitle(qs(caption.text));
+    QSize client(std::max(width - 2 * kFrameWidth, 0), std::max(height - kTitleBarHeight - 2 * kFrameWidth, 0));
+    // Outer position: centred over the parent's client area, or on the screen.
+    QRect area;
+    if (parent && parent->widget) {
+        area = QRect(parent->widget->mapToGlobal(QPoint(0, 0)), parent->widget->size());
+    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        area = screen->availableGeometry();
+    }
+    if (x == CENTER) x = area.left() + (area.width() - width) / 2;
+    if (y == CENTER) y = area.top() + (area.height() - height) / 2;
+    w->setGeometry(x + kFrameWidth, y + kFrameWidth + kTitleBarHeight, client.width(), client.height());
+    w->setFixedSize(client);
+    return w;
+}
+
+void applyCaption(QWidget* w, const Caption& caption) {
+    if (!caption.tooltip.empty()) w->setToolTip(qs(caption.tooltip));
+}
+
+}  // namespace
+}  // namespace tk::detail
+
+namespace tk {
+
+using namespace detail;
+
+int create(ControlType type, const Caption& caption, int parent, int x, int y, int width, int height,
+           Style style) {
+    Object* p = object(parent);
+    if (p && (p->kind != Kind::Control || !p->widget)) p = nullptr;
+    Object obj;
+    obj.kind = type == PIXMAP ? Kind::Picture : Kind::Control;
+    obj.type = type;
+    obj.parent = p ? parent : 0;
+    if (type == PIXMAP) {
+        if (width > 0 && height > 0) {
+            obj.image = QImage(width, height, QImage::Format_RGB32);
+            obj.image.fill(Qt::black);
+        }
+        return addObject(std::move(obj));
+    }
+    // A size of 0 or less reaches to that many pixels short of the parent's far client edge.
+    if (type != WINDOW && p) {
+        QSize area = clientSize(p);
+        if (width <= 0) width = area.width() - x + width;
+        if (height <= 0) height = area.height() - y + height;
+    }
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    obj.outer = {width, height};
+    int id = addObject(std::move(obj));
+    Object* o = object(id);
+    QWidget* parentWidget = p ? p->widget.data() : nullptr;
+    QString text = qs(caption.text);
+    QWidget* w = nullptr;
+    switch (type) {
+        case WINDOW: {
+            unsigned bits = style.replaces ? style.bits : (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
+                                                           WS_THICKFRAME | style.bits);
+            w = makeWindow(id, caption, p, x, y, width, height, bits);
+            break;
+        }
+        case GROUP: w = new GroupWidget(id, text, parentWidget); break;
+        case PUSHBUTTON:
+        case TOGGLEBUTTON: {
+            auto* b = new QPushButton(text, parentWidget);
+            // Enter and Esc belong to KeyDown, never to a default button.
+            b->setAutoDefault(false);
+            b->setDefault(false);
+            b->setFocusPolicy(Qt::StrongFocus);
+            b->setCheckable(type == TOGGLEBUTTON);
+            QObject::connect(b, &QPushButton::clicked, b, [id] { dispatch(id, Click); });
+            w = b;
+            break;
+        }
+        case CTEXT:
+        case LTEXT:
+        case RTEXT: {
+            auto* l = new QLabel(parentWidget);
+            l->setTextFormat(Qt::PlainText);
+            l->setText(text);
+            l->setWordWrap(true);
+            Qt::Alignment h = type == CTEXT ? Qt::AlignHCenter : type == LTEXT ? Qt::AlignLeft : Qt::AlignRight;
+            l->setAlignment(h | Qt::AlignTop);
+            w = l;
+            break;
+        }
+        case HSCROLL: {
+            auto* bar = new ScrollBarWidget(id, parentWidget);
+            bar->setRange(0, 100);
+            bar->setFocusPolicy(Qt::StrongFocus);
+            w = bar;
+            break;
+        }
+        case DROPDOWNLIST: {
+            auto* combo = new QComboBox(parentWidget);
+            combo->setEditable(false);
+            combo->setInsertPolicy(QComboBox::InsertAtBottom);
+            // Only a user's choice is a Change.
+            QObject::connect(combo, &QComboBox::activated, combo,
+                             [id](int index) { dispatch(id, Change, {index + 1}); });
+            // The given height is the control with its list open.
+            int closed = combo->sizeHint().height();
+            int rowHeight = std::max(combo->fontMetrics().height() + 2, 1);
+            combo->setMaxVisibleItems(std::max(1, (height - closed) / rowHeight));
+            height = closed;
+            w = combo;
+            break;
+        }
+        case PIXMAP: break;
+    }
+    o = object(id);
+    o->widget = w;
+    linkWidget(w, id);
+    if (type != WINDOW) {
+        w->setGeometry(x, y, width, height);
+        // Mouse input over a control is the control's own, never its window's.
+        if (type != GROUP) w->setAttribute(Qt::WA_NoMousePropagation);
+        if (parentWidget) w->show();
+    }
+    applyCaption(w, caption);
+    if (type == WINDOW || type == GROUP) {
+        o->image = QImage(w->size(), QImage::Format_ARGB32_Premultiplied);
+        o->image.fill(Qt::transparent);
+    }
+    return id;
+}
+
+void setText(int id, const std::string& text) {
+    Object* o = object(id);
+    QWidget* w = o ? o->widget.data() : nullptr;
+    if (!w) return;
+    QString t = QString::fromStdString(text);
+    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(t);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(t);
+    else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(t);
+    else if (w->isWindow()) w->setWindowTitle(t);
+}
+
+std::string getText(int id) {
+    Object* o = object(id);
+    QWidget* w = o ? o->widget.data() : nullptr;
+    if (!w) return {};
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().toStdString();
+    if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title().toStdString();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText().toStdString();
+    if (w->isWindow()) return w->windowTitle().toStdString();
+    return {};
+}
+
+namespace {
+template <typename T>
+T* widgetAs(int id) {
+    Object* o = object(id);
+    return o ? qobject_cast<T*>(o->widget.data()) : nullptr;
+}
+}  // namespace
+
+void addItem(int list, const std::string& text) {
+    auto* c = widgetAs<QComboBox>(list);
+    if (!c) return;
+    int selected = c->currentIndex();
+    c->addItem(QString::fromStdString(text));
+    // QComboBox selects the first item it gets; a Win32 list selects nothing by itself.
+    if (selected != c->currentIndex()) c->setCurrentIndex(selected);
+}
+
+int getCount(int list) {
+    auto* c = widgetAs<QComboBox>(list);
+    return c ? c->count() : 0;
+}
+
+std::string getItem(int list, int position) {
+    auto* c = widgetAs<QComboBox>(list);
+    if (!c) return {};
+    int index = position == 0 ? c->currentIndex() : position - 1;
+    if (index < 0 || index >= c->count()) return {};
+    return c->itemText(index).toStdString();
+}
+
+void setIndex(int list, int position) {
+    auto* c = widgetAs<QComboBox>(list);
+    if (!c) return;
+    c->setCurrentIndex(position >= 1 && position <= c->count() ? position - 1 : -1);
+}
+
+int getIndex(int list) {
+    auto* c = widgetAs<QComboBox>(list);
+    return c ? c->currentIndex() + 1 : 0;
+}
+
+void setCheck(int toggle, int value) {
+    if (auto* b = widgetAs<QPushButton>(toggle)) b->setChecked(value != 0);
+}
+
+int isChecked(int toggle) {
+    auto* b = widgetAs<QPushButton>(toggle);
+    return b && b->isChecked() ? 1 : 0;
+}
+
+void setScrollRange(int bar, int low, int high) {
+    if (auto* s = widgetAs<QScrollBar>(bar)) s->setRange(low, high);
+}
+
+void setScrollPos(int bar, int position) {
+    auto* s = widgetAs<QScrollBar>(bar);
+    if (!s) return;
+    position = std::clamp(position, s->minimum(), s->maximum());
+    s->setValue(position);
+    dispatch(bar, Scroll, {position, -1, 1});
+}
+
+int getScrollPos(int bar) {
+    auto* s = widgetAs<QScrollBar>(bar);
+    return s ? s->sliderPosition() : 0;
+}
+
+void setFont(int id, const std::string& face, int points, int attributes) {
+    Object* o = object(id);
+    if (!o || !o->widget) return;
+    // fontconfig resolves the Windows faces to their metric twins (Liberation).
+    QFont font(QString::fromStdString(face));
+    if (points > 0) font.setPointSize(points);
+    font.setBold(attributes & 1);
+    font.setItalic(attributes & 2);
+    font.setUnderline(attributes & 4);
+    font.setStrikeOut(attributes & 8);
+    o->widget->setFont(font);
+}
+
+int findParent(int id) {
+    Object* o = object(id);
+    return o ? o->parent : 0;
+}
+
+Rect getRect(int id) {
+    Object* o = object(id);
+    if (!o || !o->widget) return {};
+    if (o->type == WINDOW) {
+        QPoint origin = o->widget->mapToGlobal(QPoint(0, 0));
+        int left = origin.x() - kFrameWidth, top = origin.y() - kFrameWidth - kTitleBarHeight;
+        return {left, top, left + o->outer.width, top + o->outer.height};
+    }
+    QRect g = o->widget->geometry();
+    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+Size getCtlSize(int id) {
+    Object* o = object(id);
+    if (!o) return {};
+    if (o->kind == Kind::Picture || o->kind == Kind::Bitmap) return {o->image.width(), o->image.height()};
+    if (o->type == WINDOW) return o->outer;
+    if (!o->widget) return {};
+    return {o->widget->width(), o->widget->height()};
+}
+
+}  // namespace tk

@@ -1,0 +1,19 @@
+# The window layer proper: controls, dispatch, windows, input and pictures on Qt Widgets.
+add_library(toolkit STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/controls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dispatch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/input.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pictures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/registry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/setup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/widgets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/windows.cpp
+)
+target_include_directories(toolkit PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(toolkit PUBLIC Qt6::Widgets)
+if(TARGET toolkit_desktop)
+  target_link_libraries(toolkit PUBLIC toolkit_desktop)
+  if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/bitmap_file.h)
+    target_compile_definitions(toolkit PRIVATE VELMORA_HAVE_BITMAP_FILE)
+  endif()
+endif()

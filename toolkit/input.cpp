@@ -1,0 +1,285 @@
+#include "toolkit/input.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include "toolkit/dispatch.h"
+#include "toolkit/registry.h"
+#include "toolkit/windows.h"
+
+namespace tk::detail {
+
+// ---------------------------------------------------------------- mouse
+
+int modifierMask(Qt::KeyboardModifiers modifiers) {
+    int mask = 0;
+    if (modifiers & Qt::ShiftModifier) mask |= 1;
+    if (modifiers & Qt::ControlModifier) mask |= 2;
+    if (modifiers & Qt::AltModifier) mask |= 4;
+    return mask;
+}
+
+std::vector<int> mouseParams(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
+                             Qt::KeyboardModifiers modifiers, QPoint point, int wheelDelta) {
+    // First message of each button: down, up, double click follow.
+    int base = 0;
+    if (button == Qt::LeftButton) base = 513;
+    if (button == Qt::RightButton) base = 516;
+    if (button == Qt::MiddleButton) base = 519;
+    int message = 0;
+    switch (type) {
+        case QEvent::MouseMove: message = 512; break;
+        case QEvent::MouseButtonPress: message = base; break;
+        case QEvent::MouseButtonRelease: message = base ? base + 1 : 0; break;
+        case QEvent::MouseButtonDblClick: message = base ? base + 2 : 0; break;
+        case QEvent::Wheel: message = 522; break;
+        default: break;
+    }
+    if (!message) return {};
+    int mask = modifierMask(modifiers);
+    if (buttons & Qt::LeftButton) mask |= 16;
+    if (buttons & Qt::RightButton) mask |= 32;
+    if (buttons & Qt::MiddleButton) mask |= 64;
+    // Notches round down, as an arithmetic shift of the Win32 delta would: -60 gives -1.
+    int notches = 0;
+    if (message == 522) notches = wheelDelta >= 0 ? wheelDelta / 120 : -((-wheelDelta + 119) / 120);
+    return {message, point.x(), point.y(), mask, notches};
+}
+
+namespace {
+
+QWidget* windowWidgetOf(QWidget* from, int* windowId) {
+    *windowId = windowOf(ownerId(from));
+    Object* o = object(*windowId);
+    return o ? o->widget.data() : nullptr;
+}
+
+}  // namespace
+
+void forwardMouse(QWidget* from, QMouseEvent* event) {
+    event->accept();
+    int window = 0;
+    QWidget* target = windowWidgetOf(from, &window);
+    if (!target) return;
+    QPoint p = from->mapTo(target, event->position().toPoint());
+    std::vector<int> params =
+        mouseParams(event->type(), event->button(), event->buttons(), event->modifiers(), p);
+    if (!params.empty()) dispatch(window, Mouse, params);
+}
+
+void forwardWheel(QWidget* from, QWheelEvent* event) {
+    event->accept();
+    int delta = event->angleDelta().y();
+    if (delta == 0) return;  // a sideways wheel has no message here
+    int window = 0;
+    QWidget* target = windowWidgetOf(from, &window);
+    if (!target) return;
+    QPoint p = from->mapTo(target, event->position().toPoint());
+    dispatch(window, Mouse,
+             mouseParams(QEvent::Wheel, Qt::NoButton, event->buttons(), event->modifiers(), p, delta));
+}
+
+// ---------------------------------------------------------------- keys
+
+int virtualKey(int key, Qt::KeyboardModifiers modifiers) {
+    bool keypad = modifiers & Qt::KeypadModifier;
+    if (keypad && key >= Qt::Key_0 && key <= Qt::Key_9) return 96 + (key - Qt::Key_0);
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
+    if (keypad) {
+        switch (key) {
+            case Qt::Key_Asterisk: return 106;
+            case Qt::Key_Plus: return 107;
+            case Qt::Key_Minus: return 109;
+            case Qt::Key_Period: return 110;
+            case Qt::Key_Slash: return 111;
+            default: break;
+        }
+    }
+    switch (key) {
+        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return 9;
+        case Qt::Key_Clear: return 12;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 13;
+        case Qt::Key_Shift: return 16;
+        case Qt::Key_Control: return 17;
+        case Qt::Key_Alt: return 18;
+        case Qt::Key_Pause: return 19;
+        case Qt::Key_CapsLock: return 20;
+        case Qt::Key_Escape: return 27;
+        case Qt::Key_Space: return 32;
+        case Qt::Key_PageUp: return 33;
+        case Qt::Key_PageDown: return 34;
+        case Qt::Key_End: return 35;
+        case Qt::Key_Home: return 36;
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        case Qt::Key_Print: return 44;
+        case Qt::Key_Insert: return 45;
+        case Qt::Key_Delete: return 46;
+        case Qt::Key_Help: return 47;
+        case Qt::Key_Meta: return 91;
+        case Qt::Key_Menu: return 93;
+        case Qt::Key_NumLock: return 144;
+        case Qt::Key_ScrollLock: return 145;
+        // Punctuation by its place on a US keyboard, shifted or not.
+        case Qt::Key_Semicolon:
+        case Qt::Key_Colon: return 186;
+        case Qt::Key_Equal:
+        case Qt::Key_Plus: return 187;
+        case Qt::Key_Comma:
+        case Qt::Key_Less: return 188;
+        case Qt::Key_Minus:
+        case Qt::Key_Underscore: return 189;
+        case Qt::Key_Period:
+        case Qt::Key_Greater: return 190;
+        case Qt::Key_Slash:
+        case Qt::Key_Question: return 191;
+        case Qt::Key_QuoteLeft:
+        case Qt::Key_AsciiTilde: return 192;
+        case Qt::Key_BracketLeft:
+        case Qt::Key_BraceLeft: return 219;
+        case Qt::Key_Backslash:
+        case Qt::Key_Bar: return 220;
+        case Qt::Key_BracketRight:
+        case Qt::Key_BraceRight: return 221;
+        case Qt::Key_Apostrophe:
+        case Qt::Key_QuoteDbl: return 222;
+        // Shifted digits.
+        case Qt::Key_Exclam: return '1';
+        case Qt::Key_At: return '2';
+        case Qt::Key_NumberSign: return '3';
+        case Qt::Key_Dollar: return '4';
+        case Qt::Key_Percent: return '5';
+        case Qt::Key_AsciiCircum: return '6';
+        case Qt::Key_Ampersand: return '7';
+        case Qt::Key_Asterisk: return '8';
+        case Qt::Key_ParenLeft: return '9';
+        case Qt::Key_ParenRight: return '0';
+        default: return 0;
+    }
+}
+
+// ---------------------------------------------------------------- the application filter
+
+namespace {
+
+bool inPopup(const QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        if (w->windowType() == Qt::Popup) return true;
+    }
+    return false;
+}
+
+class InputFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::KeyPress) onKeyPress(widget, static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::FocusIn) onFocusIn(widget);
+        return false;
+    }
+
+private:
+    void onKeyPress(QWidget* widget, QKeyEvent* event) {
+        // A key a widget leaves alone travels on to its parent through this filter again.
+        bool propagated = event == lastEvent_ && lastWidget_ && widget == lastWidget_->parentWidget() &&
+                          !lastWidget_->isWindow() && event->key() == lastKey_;
+        lastEvent_ = event;
+        lastWidget_ = widget;
+        lastKey_ = event->key();
+        if (propagated || inPopup(widget)) return;
+        int id = ownerId(widget);
+        int vk = virtualKey(event->key(), event->modifiers());
+        if (id && vk) dispatch(id, KeyDown, {vk, modifierMask(event->modifiers())});
+    }
+
+    void onFocusIn(QWidget* widget) {
+        if (returnFocusToModal(widget)) return;
+        if (int id = idOfWidget(widget)) dispatch(id, GotFocus);
+    }
+
+    const QEvent* lastEvent_ = nullptr;
+    QPointer<QWidget> lastWidget_;
+    int lastKey_ = 0;
+};
+
+}  // namespace
+
+void installInputFilter() {
+    static InputFilter* filter = nullptr;
+    if (filter) return;
+    filter = new InputFilter(qApp);
+    qApp->installEventFilter(filter);
+}
+
+void activate(QWidget* window) {
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+}
+
+}  // namespace tk::detail
+
+// ---------------------------------------------------------------- focus and pointer
+
+namespace tk {
+
+using namespace detail;
+
+void setFocus(int id) {
+    Object* o = object(id);
+    QWidget* w = o ? o->widget.data() : nullptr;
+    if (!w) return;
+    w = focusTargetWhileModal(w);
+    if (!w->window()->isVisible()) {
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!w->isActiveWindow()) activate(w->window());
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+int getFocusControl() {
+    if (QWidget* f = QApplication::focusWidget()) {
+        if (int id = ownerId(f)) return id;
+    }
+    if (QWidget* a = QApplication::activeWindow()) return ownerId(a);
+    return 0;
+}
+
+Point getCursorScreenPos() {
+    QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
+}
+
+Point clientOrigin(int id) {
+    Object* o = object(id);
+    if (!o || !o->widget) return {};
+    QPoint p = o->widget->mapToGlobal(QPoint(0, 0));
+    return {p.x(), p.y()};
+}
+
+Point getPointerRelPos(int id) {
+    Point c = getCursorScreenPos();
+    Point origin = clientOrigin(id);
+    return {c.x - origin.x, c.y - origin.y};
+}
+
+int isScreenPointInControl(int id, int x, int y) {
+    Object* o = object(id);
+    if (!o || !o->widget) return 0;
+    Point origin = clientOrigin(id);
+    Size size = getCtlSize(id);
+    return x >= origin.x && x < origin.x + size.width - 1 && y >= origin.y && y < origin.y + size.height - 1;
+}
+
+}  // namespace tk

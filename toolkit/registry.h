@@ -1,0 +1,57 @@
+#pragma once
+// The id space shared by windows, controls, pictures and bitmaps, and the way back from a
+// Qt widget to its id.
+
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+#include <map>
+
+#include "toolkit/toolkit.h"
+
+namespace tk::detail {
+
+enum class Kind { ScreenWide, Control, Picture, Bitmap };
+
+struct Object {
+    Kind kind = Kind::Control;
+    ControlType type = PIXMAP;
+    int parent = 0;
+    QPointer<QWidget> widget;
+    // A picture's or bitmap's pixels, or a WINDOW's or GROUP's client surface.
+    QImage image;
+    // Part of a client surface written since the screen last showed it.
+    QRegion dirty;
+    bool surfaceUsed = false;
+    QRgb pen = 0xff000000;
+    Size outer;  // a WINDOW's outer size as create() was given it
+};
+
+// nullptr for an unknown id.
+Object* object(int id);
+int addObject(Object obj);
+void removeObject(int id);
+
+// Links a widget made by create() to its id until the widget is destroyed.
+void linkWidget(QWidget* widget, int id);
+// The id of exactly this widget, 0 if none.
+int idOfWidget(const QWidget* widget);
+// The id of this widget or of its nearest registered ancestor (across popup windows), 0 if none.
+int ownerId(const QWidget* widget);
+// The WINDOW a control lives in (the window itself for a WINDOW), 0 if none.
+int windowOf(int id);
+
+bool isSurface(const Object* o);
+
+// Calls fn(id, object) for every object, in id order; fn must not add or remove objects.
+template <typename Fn>
+void forEachObject(Fn fn);
+std::map<int, Object>& allObjects();
+
+template <typename Fn>
+void forEachObject(Fn fn) {
+    for (auto& [id, obj] : allObjects()) fn(id, obj);
+}
+
+}  // namespace tk::detail

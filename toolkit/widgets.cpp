@@ -1,0 +1,122 @@
+#include "toolkit/widgets.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include "toolkit/dispatch.h"
+#include "toolkit/input.h"
+#include "toolkit/paint.h"
+#include "toolkit/windows.h"
+
+namespace tk::detail {
+
+// ---------------------------------------------------------------- WindowWidget
+
+WindowWidget::WindowWidget(int id, QWidget* owner) : QWidget(owner, Qt::Window), id_(id) {
+    setMouseTracking(true);
+}
+
+void WindowWidget::paintEvent(QPaintEvent* event) {
+    windowPaintRequested(id_, event->rect());
+    paintSurface(this, id_, event);
+}
+
+void WindowWidget::closeEvent(QCloseEvent* event) { handleCloseRequest(id_, event); }
+
+void WindowWidget::mousePressEvent(QMouseEvent* event) { forwardMouse(this, event); }
+void WindowWidget::mouseReleaseEvent(QMouseEvent* event) { forwardMouse(this, event); }
+void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) { forwardMouse(this, event); }
+void WindowWidget::mouseMoveEvent(QMouseEvent* event) { forwardMouse(this, event); }
+void WindowWidget::wheelEvent(QWheelEvent* event) { forwardWheel(this, event); }
+
+// ---------------------------------------------------------------- GroupWidget
+
+GroupWidget::GroupWidget(int id, const QString& title, QWidget* parent) : QGroupBox(title, parent), id_(id) {
+    // Moves without a button reach the window's Mouse handlers too.
+    setMouseTracking(true);
+}
+
+void GroupWidget::paintEvent(QPaintEvent* event) {
+    QGroupBox::paintEvent(event);
+    paintSurface(this, id_, event);
+}
+
+// The group box is transparent to the mouse: its input belongs to the window beneath.
+void GroupWidget::mousePressEvent(QMouseEvent* event) { forwardMouse(this, event); }
+void GroupWidget::mouseReleaseEvent(QMouseEvent* event) { forwardMouse(this, event); }
+void GroupWidget::mouseDoubleClickEvent(QMouseEvent* event) { forwardMouse(this, event); }
+void GroupWidget::mouseMoveEvent(QMouseEvent* event) { forwardMouse(this, event); }
+void GroupWidget::wheelEvent(QWheelEvent* event) { forwardWheel(this, event); }
+
+// ---------------------------------------------------------------- ScrollBarWidget
+
+namespace {
+
+int scrollCode(int action) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: return 0;  // SB_LINELEFT
+        case QAbstractSlider::SliderSingleStepAdd: return 1;  // SB_LINERIGHT
+        case QAbstractSlider::SliderPageStepSub: return 2;    // SB_PAGELEFT
+        case QAbstractSlider::SliderPageStepAdd: return 3;    // SB_PAGERIGHT
+        case QAbstractSlider::SliderMove: return 5;           // SB_THUMBTRACK
+        case QAbstractSlider::SliderToMinimum: return 6;      // SB_LEFT
+        case QAbstractSlider::SliderToMaximum: return 7;      // SB_RIGHT
+        default: return -2;
+    }
+}
+
+bool isScrollKey(int key) {
+    switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+ScrollBarWidget::ScrollBarWidget(int id, QWidget* parent) : QScrollBar(Qt::Horizontal, parent), id_(id) {
+    // The position is already stepped when actionTriggered arrives; the value follows after.
+    connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        int code = scrollCode(action);
+        if (code != -2) dispatch(id_, Scroll, {sliderPosition(), code, 1});
+    });
+}
+
+void ScrollBarWidget::endScroll() { dispatch(id_, Scroll, {sliderPosition(), kScrollEnd, 1}); }
+
+void ScrollBarWidget::mousePressEvent(QMouseEvent* event) {
+    QScrollBar::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton) pressed_ = true;
+}
+
+void ScrollBarWidget::mouseReleaseEvent(QMouseEvent* event) {
+    QScrollBar::mouseReleaseEvent(event);
+    if (pressed_ && !(event->buttons() & (Qt::LeftButton | Qt::MiddleButton))) {
+        pressed_ = false;
+        endScroll();
+    }
+}
+
+void ScrollBarWidget::keyReleaseEvent(QKeyEvent* event) {
+    QScrollBar::keyReleaseEvent(event);
+    if (!event->isAutoRepeat() && isScrollKey(event->key())) endScroll();
+}
+
+void ScrollBarWidget::wheelEvent(QWheelEvent* event) {
+    int before = sliderPosition();
+    QScrollBar::wheelEvent(event);
+    if (sliderPosition() != before) endScroll();
+}
+
+}  // namespace tk::detail

@@ -1,0 +1,153 @@
+#include "toolkit/windows.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <algorithm>
+#include <vector>
+
+#include "toolkit/dispatch.h"
+#include "toolkit/input.h"
+#include "toolkit/registry.h"
+
+namespace tk::detail {
+namespace {
+
+int theMainWindow = 0;
+std::vector<int> modalStack;
+std::vector<int> heldResources;
+
+QWidget* widgetFor(int id) {
+    Object* o = object(id);
+    return o && o->kind == Kind::Control ? o->widget.data() : nullptr;
+}
+
+// The modal window now in charge: the top of the stack that is still shown.
+QWidget* currentModal() {
+    while (!modalStack.empty()) {
+        QWidget* w = widgetFor(modalStack.back());
+        if (w && w->isVisible()) return w;
+        modalStack.pop_back();
+    }
+    return nullptr;
+}
+
+// Inside `window`, its popups included.
+bool isInside(const QWidget* widget, const QWidget* window) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w == window) return true;
+        if (w->isWindow() && w->windowType() != Qt::Popup) return false;
+    }
+    return false;
+}
+
+void bringForward(QWidget* window) {
+    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    activate(window);
+    QWidget* focus = window->focusWidget();
+    (focus ? focus : window)->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void hideWindow(int id, QWidget* w) {
+    w->hide();
+    modalStack.erase(std::remove(modalStack.begin(), modalStack.end(), id), modalStack.end());
+    // Modality is applied at show; a later plain openWindow shows it modeless.
+    w->setWindowModality(Qt::NonModal);
+}
+
+void releaseHeldResources() {
+    for (int id : heldResources) {
+        Object* o = object(id);
+        if (o && (o->kind == Kind::Bitmap || o->kind == Kind::Picture)) removeObject(id);
+    }
+    heldResources.clear();
+}
+
+}  // namespace
+
+int mainWindow() { return theMainWindow; }
+
+void handleCloseRequest(int window, QCloseEvent* event) {
+    event->ignore();
+    QWidget* w = widgetFor(window);
+    if (!w) return;
+    QWidget* modal = currentModal();
+    if (window == theMainWindow && modal && modal != w) {
+        bringForward(modal);
+        return;
+    }
+    if (dispatch(window, Close) == kRefused) return;
+    if (window == theMainWindow) {
+        // Accepting hides it; the deferred delete ends WinMain's loop.
+        event->accept();
+        w->deleteLater();
+        return;
+    }
+    hideWindow(window, w);
+}
+
+bool returnFocusToModal(QWidget* widget) {
+    QWidget* modal = currentModal();
+    if (!modal || isInside(widget, modal) || !ownerId(widget)) return false;
+    bringForward(modal);
+    return true;
+}
+
+QWidget* focusTargetWhileModal(QWidget* widget) {
+    QWidget* modal = currentModal();
+    if (!modal || isInside(widget, modal)) return widget;
+    QWidget* focus = modal->focusWidget();
+    return focus ? focus : modal;
+}
+
+}  // namespace tk::detail
+
+namespace tk {
+
+using namespace detail;
+
+void openWindow(int window, int showStyle) {
+    QWidget* w = widgetFor(window);
+    Object* o = object(window);
+    if (!w || o->type != WINDOW) return;
+    if (dispatch(window, Open) == kRefused) return;
+    w = widgetFor(window);  // an Open handler may have destroyed it
+    if (!w) return;
+    if (showStyle == MODAL) {
+        bool current = !modalStack.empty() && modalStack.back() == window && w->isVisible();
+        if (!current) {
+            if (w->isVisible() && w->windowModality() != Qt::ApplicationModal) w->hide();
+            w->setWindowModality(Qt::ApplicationModal);
+            modalStack.erase(std::remove(modalStack.begin(), modalStack.end(), window), modalStack.end());
+            modalStack.push_back(window);
+        }
+    }
+    bringForward(w);
+    w->repaint();
+}
+
+int WinMain(int window, int /*showStyle*/) {
+    QWidget* w = widgetFor(window);
+    if (!w) return 0;
+    if (dispatch(window, Open) == kRefused) return 0;
+    QPointer<QWidget> main = widgetFor(window);
+    if (!main) return 0;
+    theMainWindow = window;
+    QEventLoop loop;
+    QObject::connect(main, &QObject::destroyed, &loop, &QEventLoop::quit);
+    bringForward(main);
+    main->repaint();
+    if (main) loop.exec();
+    theMainWindow = 0;
+    modalStack.clear();
+    releaseHeldResources();
+    return 0;
+}
+
+void holdResource(int handle) {
+    if (handle && std::find(heldResources.begin(), heldResources.end(), handle) == heldResources.end())
+        heldResources.push_back(handle);
+}
+
+}  // namespace tk
