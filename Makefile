@@ -18,6 +18,7 @@ build: configure
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	$(MAKE) fuzz-smoke
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
@@ -37,3 +38,18 @@ test-asan: deps
 run: build
 	$(BUILD)/tools/make_samples $(BUILD)/samples
 	$(BUILD)/app/velmora
+
+# libFuzzer targets for the TileInfo and BMP readers, built with clang in their own folder.
+# `make fuzz` runs each for a minute; `make test` runs each for 10 s as a smoke test.
+FUZZ_BUILD ?= build-fuzz
+.PHONY: fuzz-build fuzz-smoke
+
+fuzz-build: deps
+	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) -j$(JOBS)
+
+fuzz: fuzz-build
+	bash fuzz/run-fuzzers.sh $(FUZZ_BUILD) 60
+
+fuzz-smoke: fuzz-build
+	bash fuzz/run-fuzzers.sh $(FUZZ_BUILD) 10
