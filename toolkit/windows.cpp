@@ -43,7 +43,8 @@ bool isInside(const QWidget* widget, const QWidget* window) {
 void bringForward(QWidget* window) {
     if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
-    window->raise();
+    // The offscreen platform has no stacking order and says so on every raise().
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) window->raise();
     activate(window);
     QWidget* focus = window->focusWidget();
     (focus ? focus : window)->setFocus(Qt::ActiveWindowFocusReason);
@@ -124,7 +125,7 @@ void openWindow(int window, int showStyle) {
         }
     }
     bringForward(w);
-    w->repaint();
+    tk::repaintRect(window, {0, 0, w->width(), w->height()});
 }
 
 int WinMain(int window, int /*showStyle*/) {
@@ -137,7 +138,8 @@ int WinMain(int window, int /*showStyle*/) {
     QEventLoop loop;
     QObject::connect(main, &QObject::destroyed, &loop, &QEventLoop::quit);
     bringForward(main);
-    main->repaint();
+    // Paint now, as Win32's UpdateWindow would, without waiting for the platform's expose.
+    tk::repaintRect(window, {0, 0, main->width(), main->height()});
     if (main) loop.exec();
     theMainWindow = 0;
     modalStack.clear();

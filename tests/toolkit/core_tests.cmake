@@ -2,6 +2,8 @@
 add_executable(toolkit_tests
   ${CMAKE_CURRENT_LIST_DIR}/core_test_main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dispatch_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/windows_test.cpp
 )
 target_link_libraries(toolkit_tests PRIVATE toolkit Qt6::Widgets Qt6::Test GTest::gtest)
 gtest_discover_tests(toolkit_tests

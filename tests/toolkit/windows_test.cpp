@@ -1,0 +1,150 @@
+// WinMain, Open and Close with their refusals, and modal windows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include "recorder.h"
+#include "toolkit/toolkit.h"
+
+using namespace tktest;
+
+namespace {
+
+int closeRefusals = 0;
+void refuse(int, int, const std::vector<int>&) { tk::setEventResult(-1); }
+void refuseOnce(int, int, const std::vector<int>&) {
+    if (closeRefusals-- > 0) tk::setEventResult(-1);
+}
+int held = 0;
+
+TEST(WinMain, RefusedOpenReturnsAtOnceWithNothingShown) {
+    int win = makeWindow();
+    tk::attachHandler(win, tk::Open, handler<1>);
+    tk::attachHandler(win, tk::Open, refuse);
+    tk::attachHandler(win, tk::Paint, handler<2>);
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    EXPECT_EQ(tk::WinMain(win, 0), 0);
+    EXPECT_FALSE(tk::widgetOf(win)->isVisible());
+    EXPECT_FALSE(timerRan);  // no loop ran
+    EXPECT_EQ(eventsOf(tk::Open).size(), 1u);
+    EXPECT_TRUE(eventsOf(tk::Paint).empty());
+}
+
+TEST(WinMain, ShowsPaintsAndRunsUntilACloseIsNotRefused) {
+    int win = makeWindow();
+    tk::attachHandler(win, tk::Paint, handler<1>);
+    tk::attachHandler(win, tk::Close, handler<2>);
+    tk::attachHandler(win, tk::Close, refuseOnce);
+    closeRefusals = 1;
+    held = tk::create(tk::PIXMAP, "", 0, 0, 0, 8, 8);
+    tk::holdResource(held);
+    bool visibleInLoop = false, activeInLoop = false, stillOpenAfterRefusal = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = tk::widgetOf(win);
+        visibleInLoop = w->isVisible();
+        activeInLoop = w->isActiveWindow();
+        w->close();  // refused
+        stillOpenAfterRefusal = tk::widgetOf(win) && tk::widgetOf(win)->isVisible();
+        tk::widgetOf(win)->close();
+    });
+    EXPECT_EQ(tk::WinMain(win, 0), 0);
+    EXPECT_TRUE(visibleInLoop);
+    EXPECT_TRUE(activeInLoop);
+    EXPECT_TRUE(stillOpenAfterRefusal);
+    EXPECT_FALSE(eventsOf(tk::Paint).empty());
+    EXPECT_EQ(eventsOf(tk::Close).size(), 2u);
+    EXPECT_EQ(tk::widgetOf(win), nullptr);  // destroyed
+    EXPECT_EQ((tk::getCtlSize(held)), (tk::Size{}));  // released
+}
+
+TEST(Windows, ClosingAnyOtherWindowHidesItAndOpenShowsTheSameAgain) {
+    int win = makeWindow();
+    int other = tk::create(tk::WINDOW, "About", win, tk::CENTER, tk::CENTER, 400, 190, {tk::WS_SYSMENU});
+    int label = tk::create(tk::CTEXT, "Q:V", other, 20, 37, 135, 60);
+    tk::attachHandler(other, tk::Close, handler<1>);
+    tk::openWindow(other, 0);
+    QWidget* w = tk::widgetOf(other);
+    ASSERT_TRUE(w->isVisible());
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(tk::widgetOf(other), w);
+    tk::openWindow(other, 0);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(tk::getText(label), "Q:V");
+    EXPECT_EQ(eventsOf(tk::Close).size(), 1u);
+}
+
+TEST(Windows, CentredOverTheParentsClientAreaWithACloseBoxOnly) {
+    int win = makeWindow(1005, 670);
+    int other = tk::create(tk::WINDOW, "About", win, tk::CENTER, tk::CENTER, 400, 190, {tk::WS_SYSMENU});
+    tk::Point origin = tk::clientOrigin(win);
+    tk::Rect r = tk::getRect(other);
+    EXPECT_EQ(r.left, origin.x + (999 - 400) / 2);
+    EXPECT_EQ(r.top, origin.y + (645 - 190) / 2);
+    Qt::WindowFlags flags = tk::widgetOf(other)->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(tk::widgetOf(other)->isWindow());
+    EXPECT_EQ(tk::widgetOf(other)->parentWidget(), tk::widgetOf(win));
+}
+
+// The editor's pair: a main window with a focusable control and a modal About window.
+struct ModalFixture : testing::Test {
+    int win = 0, button = 0, label = 0, about = 0;
+    void SetUp() override {
+        win = makeWindow();
+        button = tk::create(tk::PUSHBUTTON, "Save", win, 10, 10, 60, 30);
+        label = tk::create(tk::CTEXT, "Tile", win, 10, 60, 100, 20);
+        about = tk::create(tk::WINDOW, "About", win, tk::CENTER, tk::CENTER, 400, 190, {tk::WS_SYSMENU});
+        tk::attachHandler(win, tk::Close, handler<1>);
+        tk::attachHandler(button, tk::Click, handler<2>);
+    }
+};
+
+TEST_F(ModalFixture, ModalWindowBlocksTheMouseKeepsTheFocusAndAnswersTheMainClose) {
+    bool done = false;
+    QTimer::singleShot(0, [&] {
+        tk::attachHandler(about, tk::Open, handler<3>);
+        tk::openWindow(about, tk::MODAL);  // returns at once
+        QWidget* a = tk::widgetOf(about);
+        EXPECT_TRUE(a->isVisible());
+        EXPECT_EQ(eventsOf(tk::Open).size(), 1u);
+        EXPECT_EQ(tk::getFocusControl(), about);
+        // The mouse does not reach the main window.
+        QTest::mouseClick(tk::widgetOf(win)->windowHandle(), Qt::LeftButton, {}, QPoint(40, 25));
+        EXPECT_TRUE(eventsOf(tk::Click).empty());
+        // Focus given elsewhere comes back.
+        tk::setFocus(label);
+        EXPECT_EQ(tk::getFocusControl(), about);
+        tk::widgetOf(button)->setFocus();
+        EXPECT_EQ(tk::getFocusControl(), about);
+        // A close request on the main window brings the modal window forward.
+        a->showMinimized();
+        tk::widgetOf(win)->close();
+        EXPECT_TRUE(tk::widgetOf(win) && tk::widgetOf(win)->isVisible());
+        EXPECT_TRUE(eventsOf(tk::Close).empty());
+        EXPECT_FALSE(a->isMinimized());
+        EXPECT_EQ(tk::getFocusControl(), about);
+        // Closing it hides it; the main window takes input again.
+        a->close();
+        EXPECT_FALSE(a->isVisible());
+        QTest::mouseClick(tk::widgetOf(win)->windowHandle(), Qt::LeftButton, {}, QPoint(40, 25));
+        EXPECT_EQ(eventsOf(tk::Click).size(), 1u);
+        tk::openWindow(about, tk::MODAL);
+        EXPECT_EQ(tk::widgetOf(about), a);
+        EXPECT_TRUE(a->isVisible());
+        a->close();
+        done = true;
+        tk::widgetOf(win)->close();
+    });
+    tk::WinMain(win, 0);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(eventsOf(tk::Close).size(), 1u);
+}
+
+}  // namespace
