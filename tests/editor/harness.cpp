@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "editor/panel.h"
 #include "editor/program.h"
 
 namespace vtest {
@@ -155,6 +156,8 @@ int runEditor(tk::ScriptedDesktop& desktop, const std::function<void()>& scenari
         poll.stop();
         if (scenario) scenario();
         if (!mainWindowOpen()) return;
+        // Unsaved changes and nothing planned: the user quits without saving.
+        if (velmora::modified && desktop.allAnswersUsed()) desktop.answerBox(tk::IDNO);
         tk::widgetOf(velmora::mainWin)->close();
         settle();
         if (mainWindowOpen()) {

@@ -94,8 +94,9 @@ void planStart(tk::ScriptedDesktop& desktop, const SampleFiles& files);
 
 // Installs `desktop` and runs the real start (velmora::runProgram). When the main window has
 // been shown, `scenario` runs inside the message loop; then, if the window is still open, it is
-// closed as the user would (a close request). A close that is refused fails the test and
-// ends the loop anyway. Returns the exit status.
+// closed as the user would (a close request); when the resource is modified and no answer is
+// left in the plan, the quit question is answered No. A close that is still refused fails the
+// test and ends the loop anyway. Returns the exit status.
 int runEditor(tk::ScriptedDesktop& desktop, const std::function<void()>& scenario = {});
 // Whether the last runEditor showed the main window (and ran its scenario).
 bool mainWindowWasShown();

@@ -22,6 +22,12 @@ struct Row {
     int x, y, width, height;  // height -1: the control's own (drop-down lists)
 };
 
+// A window's client area: its outer size less the toolkit's standard frame.
+QSize clientOf(int width, int height) {
+    return {width - 2 * tk::kFrameWidth, height - tk::kTitleBarHeight - 2 * tk::kFrameWidth};
+}
+const QSize kAboutClient = clientOf(400, 190);
+
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override { vtest::planStart(desktop, vtest::writeSampleFiles(dir, '4')); }
@@ -54,8 +60,8 @@ TEST_F(ProgramTest, ControlsHaveTheirCaptionsTooltipsAndPlaces) {
         {&fgTimeBar, nullptr, timing, &fgGroup, 293, 170, 288, 20},
         {&aboutLogoLabel, "Q:V", "", &aboutWin, 20, 37, 135, 60},
         {&aboutTagLabel, "[ a quill : vellum creation ]", "", &aboutWin, 20, 100, 135, 20},
-        // 10 short of the right and bottom edges of the 394 x 168 client area.
-        {&aboutTextLabel, nullptr, "", &aboutWin, 130, 10, 254, 148},
+        // 10 short of the right and bottom edges of the client area.
+        {&aboutTextLabel, nullptr, "", &aboutWin, 130, 10, kAboutClient.width() - 140, kAboutClient.height() - 20},
     };
     ASSERT_EQ(vtest::runEditor(desktop,
                                [&] {
@@ -89,7 +95,7 @@ TEST_F(ProgramTest, WindowsAreFixedAndOnlyTheMainOneMinimises) {
                                    QWidget* about = vtest::widget(aboutWin);
                                    EXPECT_EQ(tk::getCtlSize(mainWin), (tk::Size{1005, 670}));
                                    EXPECT_EQ(tk::getCtlSize(aboutWin), (tk::Size{400, 190}));
-                                   EXPECT_EQ(main->size(), QSize(999, 648));
+                                   EXPECT_EQ(main->size(), clientOf(1005, 670));
                                    EXPECT_EQ(main->minimumSize(), main->maximumSize());
                                    EXPECT_EQ(about->minimumSize(), about->maximumSize());
                                    EXPECT_TRUE(main->windowFlags() & Qt::WindowMinimizeButtonHint);
