@@ -4,6 +4,7 @@ add_executable(toolkit_tests
   ${CMAKE_CURRENT_LIST_DIR}/controls_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dispatch_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pictures_test.cpp
 )
 target_link_libraries(toolkit_tests PRIVATE toolkit Qt6::Widgets Qt6::Test GTest::gtest)
 gtest_discover_tests(toolkit_tests
