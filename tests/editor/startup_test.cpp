@@ -109,6 +109,8 @@ struct GiveUpCase {
     std::vector<std::string> dialogs;
 };
 
+void PrintTo(const GiveUpCase& c, std::ostream* os) { *os << c.name; }
+
 class GiveUp : public StartupTest, public ::testing::WithParamInterface<GiveUpCase> {};
 
 TEST_P(GiveUp, EndsWithStatusZeroWithoutShowingOrWritingAnything) {
@@ -158,6 +160,8 @@ struct RetryCase {
     std::vector<Step> steps;
     std::vector<std::string> dialogs;
 };
+
+void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
 
 class Retry : public StartupTest, public ::testing::WithParamInterface<RetryCase> {};
 
