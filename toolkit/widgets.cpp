@@ -69,17 +69,18 @@ int scrollCode(int action) {
     }
 }
 
-bool isScrollKey(int key) {
+// The keys of a focused Win32 scroll bar: left and up step back, right and down forward.
+QAbstractSlider::SliderAction keyAction(int key) {
     switch (key) {
         case Qt::Key_Left:
+        case Qt::Key_Up: return QAbstractSlider::SliderSingleStepSub;
         case Qt::Key_Right:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Home:
-        case Qt::Key_End: return true;
-        default: return false;
+        case Qt::Key_Down: return QAbstractSlider::SliderSingleStepAdd;
+        case Qt::Key_PageUp: return QAbstractSlider::SliderPageStepSub;
+        case Qt::Key_PageDown: return QAbstractSlider::SliderPageStepAdd;
+        case Qt::Key_Home: return QAbstractSlider::SliderToMinimum;
+        case Qt::Key_End: return QAbstractSlider::SliderToMaximum;
+        default: return QAbstractSlider::SliderNoAction;
     }
 }
 
@@ -108,9 +109,22 @@ void ScrollBarWidget::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+void ScrollBarWidget::keyPressEvent(QKeyEvent* event) {
+    // Qt's horizontal scroll bar steps backwards on Right; a Win32 one steps forwards.
+    QAbstractSlider::SliderAction action = keyAction(event->key());
+    if (action == SliderNoAction || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        QScrollBar::keyPressEvent(event);
+        return;
+    }
+    triggerAction(action);
+    event->accept();
+}
+
 void ScrollBarWidget::keyReleaseEvent(QKeyEvent* event) {
     QScrollBar::keyReleaseEvent(event);
-    if (!event->isAutoRepeat() && isScrollKey(event->key())) endScroll();
+    if (!event->isAutoRepeat() && keyAction(event->key()) != SliderNoAction &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        endScroll();
 }
 
 void ScrollBarWidget::wheelEvent(QWheelEvent* event) {

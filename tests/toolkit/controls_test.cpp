@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScreen>
+#include <QFontInfo>
 #include <QGuiApplication>
 
+#include "recorder.h"
 #include "toolkit/qt_access.h"
 #include "toolkit/toolkit.h"
 
@@ -50,6 +52,104 @@ TEST(Create, WindowIsHiddenFixedAndFramed) {
     tk::Rect r = tk::getRect(win);
     EXPECT_EQ(r.left, screen.left() + (screen.width() - 606) / 2);
     EXPECT_EQ(r.right - r.left, 606);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tktest;
+
+TEST(Lists, KeepOrderCountFromOneAndRaiseNothingFromTheProgram) {
+    int win = mainWindow();
+    int list = tk::create(tk::DROPDOWNLIST, "", win, 47, 50, 200, 1000);
+    tk::attachHandler(list, tk::Change, handler<1>);
+    auto* combo = qobject_cast<QComboBox*>(tk::widgetOf(list));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->isEditable());
+    EXPECT_LT(combo->height(), 100);  // closed; the 1000 includes the open list
+    EXPECT_EQ(tk::getIndex(list), 0);
+    EXPECT_EQ(tk::getItem(list, 0), "");
+    for (const char* text : {"Zeta", "", "Alpha"}) tk::addItem(list, text);
+    EXPECT_EQ(tk::getCount(list), 3);
+    EXPECT_EQ(tk::getIndex(list), 0);  // adding selects nothing
+    EXPECT_EQ(tk::getItem(list, 1), "Zeta");
+    EXPECT_EQ(tk::getItem(list, 2), "");
+    EXPECT_EQ(tk::getItem(list, 3), "Alpha");
+    EXPECT_EQ(tk::getItem(list, 4), "");
+    tk::setIndex(list, 3);
+    EXPECT_EQ(tk::getIndex(list), 3);
+    EXPECT_EQ(tk::getItem(list, 0), "Alpha");
+    tk::setIndex(list, 0);
+    EXPECT_EQ(tk::getIndex(list), 0);
+    EXPECT_TRUE(seen().empty());
+}
+
+TEST(Toggles, SetCheckTakesAnyNonZeroAndRaisesNothing) {
+    int win = mainWindow();
+    int toggle = tk::create(tk::TOGGLEBUTTON, {"FRONT", "In front?"}, win, 10, 10, 50, 30);
+    tk::attachHandler(toggle, tk::Click, handler<1>);
+    tk::attachHandler(toggle, tk::GotFocus, handler<2>);
+    EXPECT_EQ(tk::isChecked(toggle), 0);
+    tk::setCheck(toggle, 128);
+    EXPECT_EQ(tk::isChecked(toggle), 1);
+    tk::setCheck(toggle, 0);
+    EXPECT_EQ(tk::isChecked(toggle), 0);
+    EXPECT_TRUE(seen().empty());
+}
+
+TEST(ScrollBars, SetScrollPosClampsAndAlwaysRaisesScroll) {
+    int win = mainWindow();
+    int bar = tk::create(tk::HSCROLL, "", win, 5, 170, 288, 20);
+    tk::attachHandler(bar, tk::Scroll, handler<1>);
+    tk::setScrollRange(bar, 0, 255);
+    EXPECT_TRUE(seen().empty());
+    struct Case {
+        int given, expected;
+    } cases[] = {{12, 12}, {12, 12}, {-3, 0}, {999, 255}, {255, 255}};
+    for (const Case& c : cases) {
+        seen().clear();
+        tk::setScrollPos(bar, c.given);
+        EXPECT_EQ(tk::getScrollPos(bar), c.expected);
+        ASSERT_EQ(seen().size(), 1u) << c.given;
+        EXPECT_EQ(seen()[0].params, (std::vector<int>{c.expected, -1, 1}));
+    }
+}
+
+TEST(Texts, LabelsAlignAndSetTextRaisesNothing) {
+    int win = mainWindow();
+    int labels[] = {tk::create(tk::CTEXT, "c", win, 0, 0, 50, 20), tk::create(tk::LTEXT, "l", win, 0, 20, 50, 20),
+                    tk::create(tk::RTEXT, "r", win, 0, 40, 50, 20)};
+    Qt::Alignment expected[] = {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignRight};
+    for (int i = 0; i < 3; ++i) {
+        auto* l = qobject_cast<QLabel*>(tk::widgetOf(labels[i]));
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->alignment(), expected[i] | Qt::AlignTop);
+        EXPECT_TRUE(l->wordWrap());
+        tk::attachHandler(labels[i], tk::Change, handler<1>);
+    }
+    tk::setText(labels[0], "Current Tile = $ 01A \xC2\xBB <b>x</b>");
+    EXPECT_EQ(tk::getText(labels[0]), "Current Tile = $ 01A \xC2\xBB <b>x</b>");
+    EXPECT_EQ(qobject_cast<QLabel*>(tk::widgetOf(labels[0]))->textFormat(), Qt::PlainText);
+    tk::setText(win, "Title");
+    EXPECT_EQ(tk::widgetOf(win)->windowTitle(), "Title");
+    EXPECT_TRUE(seen().empty());
+}
+
+TEST(Fonts, FaceThroughFontconfigPointsAndAttributeFlags) {
+    int win = mainWindow();
+    int label = tk::create(tk::CTEXT, "x", win, 0, 0, 50, 20);
+    tk::setFont(label, "times new roman", 14, 4);
+    QFont f = tk::widgetOf(label)->font();
+    EXPECT_EQ(QFontInfo(f).family(), "Liberation Serif");
+    EXPECT_EQ(f.pointSize(), 14);
+    EXPECT_TRUE(f.underline());
+    EXPECT_FALSE(f.bold() || f.italic() || f.strikeOut());
+    tk::setFont(label, "courier new", 50, 1 | 2 | 8);
+    f = tk::widgetOf(label)->font();
+    EXPECT_EQ(QFontInfo(f).family(), "Liberation Mono");
+    EXPECT_TRUE(f.bold() && f.italic() && f.strikeOut());
+    EXPECT_FALSE(f.underline());
 }
 
 }  // namespace

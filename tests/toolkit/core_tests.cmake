@@ -5,6 +5,7 @@ add_executable(toolkit_tests
   ${CMAKE_CURRENT_LIST_DIR}/dispatch_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pictures_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/input_test.cpp
 )
 target_link_libraries(toolkit_tests PRIVATE toolkit Qt6::Widgets Qt6::Test GTest::gtest)
 gtest_discover_tests(toolkit_tests
