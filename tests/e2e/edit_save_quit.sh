@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# The built program under a bare X server, driven with xdotool through the real Qt dialogs:
+# open the sample files, edit a foreground tile, copy its attributes onto another tile with
+# F1 / F5, save with Yes and check the written bytes; then make an unsaved change and close,
+# answering Cancel (the window stays) and then No (it closes without writing).
+#
+#   edit_save_quit.sh <velmora> <make_samples> <close_request> <folder for failure screenshots>
+#
+# Runs under xvfb-run with a screen of at least 1280 x 1024. There is no window manager, so
+# windows get the keyboard focus with `windowfocus` and the close box is close_request.
+set -euo pipefail
+
+velmora=$1 make_samples=$2 close_request=$3 artifacts=$4
+work=$(mktemp -d)
+app=""
+
+cleanup() {
+    if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then kill "$app" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "e2e: $*" >&2
+    mkdir -p "$artifacts"
+    import -window root "$artifacts/edit_save_quit-failure.png" 2>/dev/null &&
+        echo "e2e: screenshot in $artifacts/edit_save_quit-failure.png" >&2
+    exit 1
+}
+
+# The id of the visible window whose whole title is $1, waiting up to 20 s for it.
+window() {
+    local id
+    id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1) || true
+    [ -n "$id" ] || fail "no window \"$1\""
+    echo "$id"
+}
+
+focus() { timeout 10 xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
+
+# Waits up to 10 s for window $1 to go away (closed or hidden).
+gone() {
+    for _ in $(seq 100); do
+        xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Answers the message box titled $1 with key $2.
+answer() {
+    local box
+    box=$(window "$1")
+    focus "$box"
+    xdotool key "$2"
+    gone "$box" || fail "the box \"$1\" did not close on $2"
+}
+
+# Types a file name into the open dialog and accepts it. A first Return may only close the
+# name completer's list, so Return is repeated until the dialog goes.
+openFile() {
+    local dialog
+    dialog=$(window "Open")
+    focus "$dialog"
+    sleep 0.3
+    xdotool type --delay 20 "$1"
+    for _ in 1 2 3 4 5; do
+        sleep 0.4
+        xdotool key Return
+        gone "$dialog" && return 0
+    done
+    fail "the open dialog did not take $1"
+}
+
+# Pointer to (x, y) of the main window's client area.
+origin_x=0 origin_y=0
+at() { xdotool mousemove --sync $((origin_x + $1)) $((origin_y + $2)); }
+clickAt() { at "$1" "$2"; xdotool click 1; sleep 0.3; }
+
+byte() { od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '; }
+setByte() { printf "\\$(printf '%03o' "$3")" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
+
+# Keen 4 layout: 1296 background and 2916 foreground tiles, planes in file order.
+fgOffset() { echo $((2 * 1296 + $1 * 2916 + $2)); }  # plane 0 top .. 6 time, tile
+TOP=0 RIGHT=1 BOTTOM=2 LEFT=3 NEXT=4 SPECIAL=5 TIME=6
+
+# ---------------------------------------------------------------- start-up dialogue
+
+"$make_samples" "$work/samples" >/dev/null || fail "make_samples failed"
+file="$work/samples/TILEINFO.CK4"
+cp "$file" "$work/original"
+
+# Started in the samples folder, so the open dialogs take bare file names.
+(cd "$work/samples" && exec "$velmora") &
+app=$!
+
+answer "Welcome to Velmora v3.2" Return
+openFile TILEINFO.CK4
+openFile 4TIL0000.BMP
+openFile 4TIL0001.BMP
+
+main=$(window "Velmora » TileInfo resource editor for Keens 4,5,6 » Version 3.2")
+eval "$(xdotool getwindowgeometry --shell "$main")"
+origin_x=$X origin_y=$Y
+focus "$main"
+
+# ---------------------------------------------------------------- edit, copy, paste, save
+
+# Foreground view: picture at (5, 210) of the group at (405, 5); tile t at column t mod 18.
+tileX() { echo $((410 + 16 * ($1 % 18) + 8)); }
+tileY() { echo $((215 + 16 * ($1 / 18) + 8)); }
+source=20 target=40
+
+clickAt "$(tileX $source)" "$(tileY $source)"
+# Top property: open the list and take its last item, "Deadly (and can't land on in God mode)".
+clickAt 552 65
+sleep 0.7
+xdotool key End
+xdotool key Return
+sleep 0.3
+# Blocks entry from the left: toggled.
+clickAt 462 125
+focus "$main"
+xdotool key F1
+clickAt "$(tileX $target)" "$(tileY $target)"
+xdotool key F5
+sleep 0.3
+
+# The save question's default answer is Yes.
+clickAt 45 60
+answer "Saving TileInfo resource..." Return
+answer "TileInfo saved!" Return
+
+# What those actions must give: the source tile with its new top and left bytes (a set right
+# byte is stored as 1), and the target tile with all seven foreground bytes of the source.
+expected="$work/expected"
+cp "$work/original" "$expected"
+deadly=9
+left=$(( $(byte "$work/original" "$(fgOffset $LEFT $source)") == 0 ? 1 : 0 ))
+right=$(( $(byte "$work/original" "$(fgOffset $RIGHT $source)") == 0 ? 0 : 1 ))
+setByte "$expected" "$(fgOffset $TOP $source)" $deadly
+setByte "$expected" "$(fgOffset $RIGHT $source)" $right
+setByte "$expected" "$(fgOffset $LEFT $source)" $left
+for plane in $TOP $RIGHT $BOTTOM $LEFT $NEXT $SPECIAL $TIME; do
+    setByte "$expected" "$(fgOffset "$plane" $target)" "$(byte "$expected" "$(fgOffset "$plane" $source)")"
+done
+[ "$(byte "$work/original" "$(fgOffset $TOP $source)")" != $deadly ] || fail "the sample tile already has the top byte"
+
+[ "$(stat -c %s "$file")" = 23004 ] || fail "the saved file is $(stat -c %s "$file") bytes, not 23004"
+if ! cmp -s "$expected" "$file"; then
+    echo "e2e: differences (offset, expected, written; octal):" >&2
+    cmp -l "$expected" "$file" | head -20 >&2 || true
+    fail "the saved file is not what the edits must give"
+fi
+cp "$file" "$work/saved"
+
+# ---------------------------------------------------------------- close with unsaved changes
+
+# Blocks entry from the right: toggled, so the resource is modified again.
+clickAt 642 125
+"$close_request" "$main" || fail "close_request failed"
+answer "Quitting Velmora..." Escape
+xwininfo -id "$main" 2>/dev/null | grep -q IsViewable || fail "Cancel closed the main window"
+
+"$close_request" "$main" || fail "close_request failed"
+answer "Quitting Velmora..." n
+status=0
+timeout 10 tail --pid="$app" -f /dev/null || fail "the program did not end after No"
+wait "$app" || status=$?
+app=""
+[ "$status" = 0 ] || fail "exit status $status"
+cmp -s "$work/saved" "$file" || fail "No wrote the file"
+echo "e2e: edit, copy, paste, save and quit passed"
