@@ -53,3 +53,7 @@ fuzz: fuzz-build
 
 fuzz-smoke: fuzz-build
 	bash fuzz/run-fuzzers.sh $(FUZZ_BUILD) 10
+
+# Per-event costs of the editor, each beside the same run's reference (memcpy of a view band).
+bench: build
+	QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME= $(BUILD)/bench/editor_bench
