@@ -24,7 +24,8 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
 
 # The same ctest suite under AddressSanitizer and UndefinedBehaviorSanitizer, in its own folder.
-# Test discovery runs the test programs at build time, so the build sees the options too.
+# Test discovery runs the test programs at build time, so the build sees the options too; a
+# test still running after five minutes has hung and fails, keeping CI within its time.
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/robustness/lsan.supp:print_suppressions=0
@@ -32,7 +33,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON
 	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j$(JOBS)
-	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j$(JOBS)
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure --timeout 300 -j$(JOBS)
 
 # A Keen 4 sample set in $(BUILD)/samples (the three paths are printed), then the program.
 run: build
