@@ -3,6 +3,7 @@ add_executable(toolkit_desktop_tests
   ${CMAKE_CURRENT_LIST_DIR}/bitmap_file_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktop_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktop_test_main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_dialog_test.cpp
 )
 target_link_libraries(toolkit_desktop_tests PRIVATE toolkit_desktop Qt6::Widgets Qt6::Test GTest::gtest)
 gtest_discover_tests(toolkit_desktop_tests

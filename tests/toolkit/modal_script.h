@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -30,8 +31,13 @@ public:
     bool finished() const { return next_ == steps_.size() && !gaveUp_; }
 
 private:
+    // A step that opens a nested dialog must post its input (see postKey): a step that
+    // blocks stops the script, so ticks inside it do nothing.
     void tick() {
+        if (inStep_) return;
+        inStep_ = true;
         if (next_ < steps_.size() && steps_[next_]()) ++next_;
+        inStep_ = false;
         if (next_ == steps_.size()) timer_.stop();
     }
     void giveUp() {
@@ -46,8 +52,21 @@ private:
     std::vector<Step> steps_;
     size_t next_ = 0;
     bool gaveUp_ = false;
+    bool inStep_ = false;
     QTimer timer_;
 };
+
+// Presses `key` from the event loop, after the current step has returned: what the key sets
+// off (accepting a dialog that then asks a question) may run a nested loop. Like a real key
+// it goes to an open popup (a name field's completion list) rather than to `widget`.
+// `delayMs` gives the widget time to settle as a user's pause would (a file dialog completes
+// and selects a typed name asynchronously).
+inline void postKey(QWidget* widget, Qt::Key key, int delayMs = 0) {
+    QTimer::singleShot(delayMs, widget, [widget, key] {
+        QWidget* popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : widget, key);
+    });
+}
 
 // The modal widget waiting for input, if it is a T.
 template <class T>
