@@ -9,7 +9,7 @@ namespace tk {
 namespace {
 
 class QtDesktop : public Desktop {
-public:
+  public:
     int messageBox(const std::string& text, const std::string& title, int style) override {
         return qtMessageBox(text, title, style);
     }
@@ -33,9 +33,13 @@ Desktop* installed = nullptr;
 
 }  // namespace
 
-Desktop& currentDesktop() { return installed ? *installed : qtDesktop; }
+Desktop& currentDesktop() {
+    return installed ? *installed : qtDesktop;
+}
 
-void setDesktop(Desktop* desktop) { installed = desktop; }
+void setDesktop(Desktop* desktop) {
+    installed = desktop;
+}
 
 int showMessageBox(const std::string& text, const std::string& title, int style) {
     return currentDesktop().messageBox(text, title, style);

@@ -15,7 +15,7 @@ namespace {
 // Save: the folder must exist (QFileDialog alone would return a path in a missing folder).
 // Open: QFileDialog already insists on an existing file.
 class Win32FileDialog : public QFileDialog {
-public:
+  public:
     using QFileDialog::QFileDialog;
 
     void accept() override {

@@ -19,11 +19,11 @@ constexpr int kIconStop = 0x10, kIconQuestion = 0x20, kIconExclamation = 0x30, k
 // A box without Cancel but with more than one button (Yes/No) cannot be dismissed: Esc and
 // the close box do nothing. QMessageBox on its own would make No the escape button.
 class Win32MessageBox : public QMessageBox {
-public:
+  public:
     using QMessageBox::QMessageBox;
     bool dismissable = true;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (!dismissable && event->matches(QKeySequence::Cancel)) {
             event->accept();
@@ -42,32 +42,46 @@ protected:
 
 QMessageBox::Icon iconOf(int style) {
     switch (style & kIconMask) {
-        case kIconStop: return QMessageBox::Critical;
-        case kIconQuestion: return QMessageBox::Question;
-        case kIconExclamation: return QMessageBox::Warning;
-        case kIconInformation: return QMessageBox::Information;
-        default: return QMessageBox::NoIcon;
+        case kIconStop:
+            return QMessageBox::Critical;
+        case kIconQuestion:
+            return QMessageBox::Question;
+        case kIconExclamation:
+            return QMessageBox::Warning;
+        case kIconInformation:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
     }
 }
 
 // In Win32 order; the first is the default button.
 QList<QMessageBox::StandardButton> buttonsOf(int style) {
     switch (style & kButtonsMask) {
-        case kOkCancel: return {QMessageBox::Ok, QMessageBox::Cancel};
-        case kYesNoCancel: return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
-        case kYesNo: return {QMessageBox::Yes, QMessageBox::No};
+        case kOkCancel:
+            return {QMessageBox::Ok, QMessageBox::Cancel};
+        case kYesNoCancel:
+            return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+        case kYesNo:
+            return {QMessageBox::Yes, QMessageBox::No};
         case kOk:
-        default: return {QMessageBox::Ok};
+        default:
+            return {QMessageBox::Ok};
     }
 }
 
 int idOf(QMessageBox::StandardButton button) {
     switch (button) {
-        case QMessageBox::Ok: return IDOK;
-        case QMessageBox::Cancel: return IDCANCEL;
-        case QMessageBox::Yes: return IDYES;
-        case QMessageBox::No: return IDNO;
-        default: return 0;
+        case QMessageBox::Ok:
+            return IDOK;
+        case QMessageBox::Cancel:
+            return IDCANCEL;
+        case QMessageBox::Yes:
+            return IDYES;
+        case QMessageBox::No:
+            return IDNO;
+        default:
+            return 0;
     }
 }
 

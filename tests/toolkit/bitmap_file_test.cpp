@@ -18,8 +18,8 @@ void putLe(Bytes& out, std::uint32_t value, int width) {
 
 // A BMP by hand, for the variants QImage does not write. headerBytes 40 gives a Windows
 // header, 12 an OS/2 one (palette entries then take 3 bytes).
-QByteArray buildBmp(int width, int height, int bitCount, int compression, const std::vector<std::uint32_t>& palette,
-                    const Bytes& pixels, int headerBytes = 40) {
+QByteArray buildBmp(int width, int height, int bitCount, int compression,
+                    const std::vector<std::uint32_t>& palette, const Bytes& pixels, int headerBytes = 40) {
     const int entryBytes = headerBytes == 12 ? 3 : 4;
     const std::uint32_t offset = 14 + headerBytes + entryBytes * palette.size();
     Bytes out = {'B', 'M'};
@@ -89,7 +89,8 @@ TEST(BitmapFile, DecodesTheDepthsQImageWrites) {
     mono.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 50)});
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 13; ++x) mono.setPixel(x, y, (x * y) % 3 == 0);
-    const QImage cases[] = {mono, withColours(rainbow(7, 4), 16), withColours(rainbow(9, 6), 200), rainbow(5, 3)};
+    const QImage cases[] = {mono, withColours(rainbow(7, 4), 16), withColours(rainbow(9, 6), 200),
+                            rainbow(5, 3)};
     const char expectedBits[] = {1, 4, 8, 24};
     for (int i = 0; i < 4; ++i) {
         const QByteArray bytes = bmpOf(cases[i]);

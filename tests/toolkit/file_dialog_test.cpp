@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
-#include <QAbstractItemView>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,14 +31,15 @@ using velmora::testing::activeModal;
 using velmora::testing::ModalScript;
 using Step = ModalScript::Step;
 
-const std::vector<std::string> kTileInfoFilters = {
-    "TileInfo resource files", "*.TLI", "Keen 4,5,6 files", "*.CK4;*.CK5;*.CK6", "All files", "*.*"};
+const std::vector<std::string> kTileInfoFilters = {"TileInfo resource files", "*.TLI",     "Keen 4,5,6 files",
+                                                   "*.CK4;*.CK5;*.CK6",       "All files", "*.*"};
 
 class FileDialog : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        for (const char* name : {"a.tli", "B.TLI", "C.Ck5", "notes.txt", "noext", "4til0000.bmp", "5TIL0000.BMP"})
+        for (const char* name :
+             {"a.tli", "B.TLI", "C.Ck5", "notes.txt", "noext", "4til0000.bmp", "5TIL0000.BMP"})
             touch(name);
         ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
     }
@@ -163,7 +164,8 @@ TEST_F(FileDialog, FiltersShowDescriptionsAndMatchWithoutCase) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filters.front());
         std::vector<Step> steps = {goToFolder(), [&] {
-                                       auto* combo = activeModal<QFileDialog>()->findChild<QComboBox*>("fileTypeCombo");
+                                       auto* combo =
+                                           activeModal<QFileDialog>()->findChild<QComboBox*>("fileTypeCombo");
                                        EXPECT_EQ(combo->currentIndex(), 0);
                                        for (int i = 0; i < combo->count(); ++i)
                                            EXPECT_EQ(combo->itemText(i).toStdString(), c.filters[2 * i]);

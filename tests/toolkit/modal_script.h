@@ -18,7 +18,7 @@
 namespace velmora::testing {
 
 class ModalScript {
-public:
+  public:
     using Step = std::function<bool()>;
 
     explicit ModalScript(std::vector<Step> steps, int deadlineMs = 10000) : steps_(std::move(steps)) {
@@ -30,7 +30,7 @@ public:
 
     bool finished() const { return next_ == steps_.size() && !gaveUp_; }
 
-private:
+  private:
     // A step that opens a nested dialog must post its input (see postKey): a step that
     // blocks stops the script, so ticks inside it do nothing.
     void tick() {
@@ -46,7 +46,8 @@ private:
         timer_.stop();
         ADD_FAILURE() << "dialog script timed out at step " << next_;
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) dialog->reject();
+            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+                dialog->reject();
     }
 
     std::vector<Step> steps_;
