@@ -30,8 +30,8 @@ void putColour(Bytes& out, int index, bool withReserved) {
 // One stored row of uncompressed pixels, padded to a multiple of four bytes.
 void putRow(Bytes& out, const BmpSpec& spec, int y) {
     const std::size_t start = out.size();
-    const int colours = 1 << spec.bits;
     if (spec.bits <= 8) {
+        const int colours = 1 << spec.bits;
         int bitsUsed = 0;
         std::uint32_t pending = 0;
         for (int x = 0; x < spec.width; ++x) {
