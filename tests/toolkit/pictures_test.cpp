@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include "recorder.h"
@@ -120,6 +121,22 @@ TEST(Pictures, BlitOntoAGroupDrawsItsSurfaceAndRepaintShowsIt) {
     QImage screen = tk::widgetOf(win)->grab().toImage();
     EXPECT_EQ(screen.pixel(20 + 5 + 4 * 3, 10 + 30 + 4 * 2), coded(3, 2));
     EXPECT_EQ(screen.pixel(20 + 5 + 63, 10 + 30 + 63), coded(15, 15));
+}
+
+TEST(Pictures, AQtPaintOfTheWindowRaisesPaintOnce) {
+    int win = makeWindow(400, 300);
+    int group = tk::create(tk::GROUP, "View", win, 20, 10, 300, 250);
+    tk::create(tk::PUSHBUTTON, "Save", group, 10, 20, 60, 30);
+    tk::attachHandler(win, tk::Paint, handler<1>);
+    tk::openWindow(win, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tk::widgetOf(win)));
+    seen().clear();
+    tk::widgetOf(win)->repaint();
+    ASSERT_EQ(seen().size(), 1u);
+    EXPECT_EQ(seen()[0].params, (std::vector<int>{0, 0, 394, 275}));
+    seen().clear();
+    tk::widgetOf(group)->repaint();  // Qt paints the window beneath the group too
+    EXPECT_LE(seen().size(), 1u);
 }
 
 TEST(Pictures, ARepaintOfTheEditorsViewsIsCheap) {

@@ -62,6 +62,12 @@ TEST(WinMain, ShowsPaintsAndRunsUntilACloseIsNotRefused) {
     EXPECT_EQ((tk::getCtlSize(held)), (tk::Size{}));  // released
 }
 
+TEST(Program, NamesItsFileAndItsToolkit) {
+    std::string path = tk::programFilePath();
+    EXPECT_EQ(path.substr(path.rfind(tk::kPathSeparator) + 1), "toolkit_tests");
+    EXPECT_EQ(tk::toolkitName(), std::string("Qt ") + qVersion());
+}
+
 TEST(Windows, ClosingAnyOtherWindowHidesItAndOpenShowsTheSameAgain) {
     int win = makeWindow();
     int other = tk::create(tk::WINDOW, "About", win, tk::CENTER, tk::CENTER, 400, 190, {tk::WS_SYSMENU});
@@ -115,6 +121,10 @@ TEST_F(ModalFixture, ModalWindowBlocksTheMouseKeepsTheFocusAndAnswersTheMainClos
         EXPECT_TRUE(a->isVisible());
         EXPECT_EQ(eventsOf(tk::Open).size(), 1u);
         EXPECT_EQ(tk::getFocusControl(), about);
+        tk::attachHandler(tk::ScreenWide, tk::KeyDown, handler<4>);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        ASSERT_EQ(eventsOf(tk::KeyDown).size(), 1u);
+        EXPECT_EQ(eventsOf(tk::KeyDown)[0].id, about);
         // The mouse does not reach the main window.
         QTest::mouseClick(tk::widgetOf(win)->windowHandle(), Qt::LeftButton, {}, QPoint(40, 25));
         EXPECT_TRUE(eventsOf(tk::Click).empty());
