@@ -1,12 +1,12 @@
 // Creating controls and the operations on them.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QAbstractItemView>
 
 #include "toolkit/dispatch.h"
 #include "toolkit/registry.h"
@@ -15,7 +15,9 @@
 namespace tk::detail {
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // The size of a control's client area, where its children are placed.
 QSize clientSize(const Object* o) {
@@ -25,7 +27,7 @@ QSize clientSize(const Object* o) {
 
 Qt::WindowFlags windowFlags(unsigned style) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & WS_SYSMENU) flags |= Qt::WindowCloseButtonHint;
     if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
     if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
     return flags;
@@ -36,7 +38,8 @@ QWidget* makeWindow(int id, const Caption& caption, Object* parent, int x, int y
     auto* w = new WindowWidget(id, parent ? parent->widget.data() : nullptr);
     w->setWindowFlags(windowFlags(style));
     w->setWindowTitle(qs(caption.text));
-    QSize client(std::max(width - 2 * kFrameWidth, 0), std::max(height - kTitleBarHeight - 2 * kFrameWidth, 0));
+    QSize client(std::max(width - 2 * kFrameWidth, 0),
+                 std::max(height - kTitleBarHeight - 2 * kFrameWidth, 0));
     // Outer position: centred over the parent's client area, or on the screen.
     QRect area;
     if (parent && parent->widget) {
@@ -93,12 +96,15 @@ int create(ControlType type, const Caption& caption, int parent, int x, int y, i
     QWidget* w = nullptr;
     switch (type) {
         case WINDOW: {
-            unsigned bits = style.replaces ? style.bits : (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
-                                                           WS_THICKFRAME | style.bits);
+            unsigned bits = style.replaces
+                                ? style.bits
+                                : (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME | style.bits);
             w = makeWindow(id, caption, p, x, y, width, height, bits);
             break;
         }
-        case GROUP: w = new GroupWidget(id, text, parentWidget); break;
+        case GROUP:
+            w = new GroupWidget(id, text, parentWidget);
+            break;
         case PUSHBUTTON:
         case TOGGLEBUTTON: {
             auto* b = new QPushButton(text, parentWidget);
@@ -118,7 +124,9 @@ int create(ControlType type, const Caption& caption, int parent, int x, int y, i
             l->setTextFormat(Qt::PlainText);
             l->setText(text);
             l->setWordWrap(true);
-            Qt::Alignment h = type == CTEXT ? Qt::AlignHCenter : type == LTEXT ? Qt::AlignLeft : Qt::AlignRight;
+            Qt::Alignment h = type == CTEXT   ? Qt::AlignHCenter
+                              : type == LTEXT ? Qt::AlignLeft
+                                              : Qt::AlignRight;
             l->setAlignment(h | Qt::AlignTop);
             w = l;
             break;
@@ -145,7 +153,8 @@ int create(ControlType type, const Caption& caption, int parent, int x, int y, i
             w = combo;
             break;
         }
-        case PIXMAP: break;
+        case PIXMAP:
+            break;
     }
     o = object(id);
     o->widget = w;
@@ -162,135 +171,6 @@ int create(ControlType type, const Caption& caption, int parent, int x, int y, i
         o->image.fill(Qt::transparent);
     }
     return id;
-}
-
-void setText(int id, const std::string& text) {
-    Object* o = object(id);
-    QWidget* w = o ? o->widget.data() : nullptr;
-    if (!w) return;
-    QString t = QString::fromStdString(text);
-    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(t);
-    else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(t);
-    else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(t);
-    else if (w->isWindow()) w->setWindowTitle(t);
-}
-
-std::string getText(int id) {
-    Object* o = object(id);
-    QWidget* w = o ? o->widget.data() : nullptr;
-    if (!w) return {};
-    if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().toStdString();
-    if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title().toStdString();
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText().toStdString();
-    if (w->isWindow()) return w->windowTitle().toStdString();
-    return {};
-}
-
-namespace {
-template <typename T>
-T* widgetAs(int id) {
-    Object* o = object(id);
-    return o ? qobject_cast<T*>(o->widget.data()) : nullptr;
-}
-}  // namespace
-
-void addItem(int list, const std::string& text) {
-    auto* c = widgetAs<QComboBox>(list);
-    if (!c) return;
-    int selected = c->currentIndex();
-    c->addItem(QString::fromStdString(text));
-    // QComboBox selects the first item it gets; a Win32 list selects nothing by itself.
-    if (selected != c->currentIndex()) c->setCurrentIndex(selected);
-}
-
-int getCount(int list) {
-    auto* c = widgetAs<QComboBox>(list);
-    return c ? c->count() : 0;
-}
-
-std::string getItem(int list, int position) {
-    auto* c = widgetAs<QComboBox>(list);
-    if (!c) return {};
-    int index = position == 0 ? c->currentIndex() : position - 1;
-    if (index < 0 || index >= c->count()) return {};
-    return c->itemText(index).toStdString();
-}
-
-void setIndex(int list, int position) {
-    auto* c = widgetAs<QComboBox>(list);
-    if (!c) return;
-    c->setCurrentIndex(position >= 1 && position <= c->count() ? position - 1 : -1);
-}
-
-int getIndex(int list) {
-    auto* c = widgetAs<QComboBox>(list);
-    return c ? c->currentIndex() + 1 : 0;
-}
-
-void setCheck(int toggle, int value) {
-    if (auto* b = widgetAs<QPushButton>(toggle)) b->setChecked(value != 0);
-}
-
-int isChecked(int toggle) {
-    auto* b = widgetAs<QPushButton>(toggle);
-    return b && b->isChecked() ? 1 : 0;
-}
-
-void setScrollRange(int bar, int low, int high) {
-    if (auto* s = widgetAs<QScrollBar>(bar)) s->setRange(low, high);
-}
-
-void setScrollPos(int bar, int position) {
-    auto* s = widgetAs<QScrollBar>(bar);
-    if (!s) return;
-    position = std::clamp(position, s->minimum(), s->maximum());
-    s->setValue(position);
-    dispatch(bar, Scroll, {position, -1, 1});
-}
-
-int getScrollPos(int bar) {
-    auto* s = widgetAs<QScrollBar>(bar);
-    return s ? s->sliderPosition() : 0;
-}
-
-void setFont(int id, const std::string& face, int points, int attributes) {
-    Object* o = object(id);
-    if (!o || !o->widget) return;
-    // fontconfig resolves the Windows faces to their metric twins (Liberation).
-    QFont font(QString::fromStdString(face));
-    if (points > 0) font.setPointSize(points);
-    font.setBold(attributes & 1);
-    font.setItalic(attributes & 2);
-    font.setUnderline(attributes & 4);
-    font.setStrikeOut(attributes & 8);
-    o->widget->setFont(font);
-}
-
-int findParent(int id) {
-    Object* o = object(id);
-    return o ? o->parent : 0;
-}
-
-Rect getRect(int id) {
-    Object* o = object(id);
-    if (!o || !o->widget) return {};
-    if (o->type == WINDOW) {
-        QPoint origin = o->widget->mapToGlobal(QPoint(0, 0));
-        int left = origin.x() - kFrameWidth, top = origin.y() - kFrameWidth - kTitleBarHeight;
-        return {left, top, left + o->outer.width, top + o->outer.height};
-    }
-    QRect g = o->widget->geometry();
-    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
-}
-
-Size getCtlSize(int id) {
-    Object* o = object(id);
-    if (!o) return {};
-    if (o->kind == Kind::Picture || o->kind == Kind::Bitmap) return {o->image.width(), o->image.height()};
-    if (o->type == WINDOW) return o->outer;
-    if (!o->widget) return {};
-    return {o->widget->width(), o->widget->height()};
 }
 
 }  // namespace tk

@@ -3,9 +3,11 @@ add_library(toolkit STATIC
   ${CMAKE_CURRENT_LIST_DIR}/controls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dispatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/input.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/operations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pictures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/registry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/setup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/virtual_keys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/widgets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows.cpp
 )

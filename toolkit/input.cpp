@@ -28,12 +28,23 @@ std::vector<int> mouseParams(QEvent::Type type, Qt::MouseButton button, Qt::Mous
     if (button == Qt::MiddleButton) base = 519;
     int message = 0;
     switch (type) {
-        case QEvent::MouseMove: message = 512; break;
-        case QEvent::MouseButtonPress: message = base; break;
-        case QEvent::MouseButtonRelease: message = base ? base + 1 : 0; break;
-        case QEvent::MouseButtonDblClick: message = base ? base + 2 : 0; break;
-        case QEvent::Wheel: message = 522; break;
-        default: break;
+        case QEvent::MouseMove:
+            message = 512;
+            break;
+        case QEvent::MouseButtonPress:
+            message = base;
+            break;
+        case QEvent::MouseButtonRelease:
+            message = base ? base + 1 : 0;
+            break;
+        case QEvent::MouseButtonDblClick:
+            message = base ? base + 2 : 0;
+            break;
+        case QEvent::Wheel:
+            message = 522;
+            break;
+        default:
+            break;
     }
     if (!message) return {};
     int mask = modifierMask(modifiers);
@@ -79,92 +90,6 @@ void forwardWheel(QWidget* from, QWheelEvent* event) {
              mouseParams(QEvent::Wheel, Qt::NoButton, event->buttons(), event->modifiers(), p, delta));
 }
 
-// ---------------------------------------------------------------- keys
-
-int virtualKey(int key, Qt::KeyboardModifiers modifiers) {
-    bool keypad = modifiers & Qt::KeypadModifier;
-    if (keypad && key >= Qt::Key_0 && key <= Qt::Key_9) return 96 + (key - Qt::Key_0);
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
-    if (keypad) {
-        switch (key) {
-            case Qt::Key_Asterisk: return 106;
-            case Qt::Key_Plus: return 107;
-            case Qt::Key_Minus: return 109;
-            case Qt::Key_Period: return 110;
-            case Qt::Key_Slash: return 111;
-            default: break;
-        }
-    }
-    switch (key) {
-        case Qt::Key_Backspace: return 8;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab: return 9;
-        case Qt::Key_Clear: return 12;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: return 13;
-        case Qt::Key_Shift: return 16;
-        case Qt::Key_Control: return 17;
-        case Qt::Key_Alt: return 18;
-        case Qt::Key_Pause: return 19;
-        case Qt::Key_CapsLock: return 20;
-        case Qt::Key_Escape: return 27;
-        case Qt::Key_Space: return 32;
-        case Qt::Key_PageUp: return 33;
-        case Qt::Key_PageDown: return 34;
-        case Qt::Key_End: return 35;
-        case Qt::Key_Home: return 36;
-        case Qt::Key_Left: return 37;
-        case Qt::Key_Up: return 38;
-        case Qt::Key_Right: return 39;
-        case Qt::Key_Down: return 40;
-        case Qt::Key_Print: return 44;
-        case Qt::Key_Insert: return 45;
-        case Qt::Key_Delete: return 46;
-        case Qt::Key_Help: return 47;
-        case Qt::Key_Meta: return 91;
-        case Qt::Key_Menu: return 93;
-        case Qt::Key_NumLock: return 144;
-        case Qt::Key_ScrollLock: return 145;
-        // Punctuation by its place on a US keyboard, shifted or not.
-        case Qt::Key_Semicolon:
-        case Qt::Key_Colon: return 186;
-        case Qt::Key_Equal:
-        case Qt::Key_Plus: return 187;
-        case Qt::Key_Comma:
-        case Qt::Key_Less: return 188;
-        case Qt::Key_Minus:
-        case Qt::Key_Underscore: return 189;
-        case Qt::Key_Period:
-        case Qt::Key_Greater: return 190;
-        case Qt::Key_Slash:
-        case Qt::Key_Question: return 191;
-        case Qt::Key_QuoteLeft:
-        case Qt::Key_AsciiTilde: return 192;
-        case Qt::Key_BracketLeft:
-        case Qt::Key_BraceLeft: return 219;
-        case Qt::Key_Backslash:
-        case Qt::Key_Bar: return 220;
-        case Qt::Key_BracketRight:
-        case Qt::Key_BraceRight: return 221;
-        case Qt::Key_Apostrophe:
-        case Qt::Key_QuoteDbl: return 222;
-        // Shifted digits.
-        case Qt::Key_Exclam: return '1';
-        case Qt::Key_At: return '2';
-        case Qt::Key_NumberSign: return '3';
-        case Qt::Key_Dollar: return '4';
-        case Qt::Key_Percent: return '5';
-        case Qt::Key_AsciiCircum: return '6';
-        case Qt::Key_Ampersand: return '7';
-        case Qt::Key_Asterisk: return '8';
-        case Qt::Key_ParenLeft: return '9';
-        case Qt::Key_ParenRight: return '0';
-        default: return 0;
-    }
-}
-
 // ---------------------------------------------------------------- the application filter
 
 namespace {
@@ -177,10 +102,10 @@ bool inPopup(const QWidget* w) {
 }
 
 class InputFilter : public QObject {
-public:
+  public:
     using QObject::QObject;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!watched->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(watched);
@@ -189,7 +114,7 @@ protected:
         return false;
     }
 
-private:
+  private:
     void onKeyPress(QWidget* widget, QKeyEvent* event) {
         // A key a widget leaves alone travels on to its parent through this filter again.
         bool propagated = event == lastEvent_ && lastWidget_ && widget == lastWidget_->parentWidget() &&

@@ -39,8 +39,12 @@ void written(int id, const QRect& rect) {
     o->surfaceUsed = true;
 }
 
-quint32* row(QImage& image, int y) { return reinterpret_cast<quint32*>(image.scanLine(y)); }
-const quint32* row(const QImage& image, int y) { return reinterpret_cast<const quint32*>(image.constScanLine(y)); }
+quint32* row(QImage& image, int y) {
+    return reinterpret_cast<quint32*>(image.scanLine(y));
+}
+const quint32* row(const QImage& image, int y) {
+    return reinterpret_cast<const quint32*>(image.constScanLine(y));
+}
 
 }  // namespace
 
@@ -73,8 +77,16 @@ void blitRegion(int dest, int destX, int destY, int source, int sourceX, int sou
     if (!to || !from || width <= 0 || height <= 0) return;
     // Clip at the source's edges, then at the destination's, moving both corners together.
     auto clip = [&](int& s, int& d, int& n, int sLimit, int dLimit) {
-        if (s < 0) { d -= s; n += s; s = 0; }
-        if (d < 0) { s -= d; n += d; d = 0; }
+        if (s < 0) {
+            d -= s;
+            n += s;
+            s = 0;
+        }
+        if (d < 0) {
+            s -= d;
+            n += d;
+            d = 0;
+        }
         n = std::min({n, sLimit - s, dLimit - d});
     };
     clip(sourceX, destX, width, from->width(), to->width());
@@ -118,7 +130,8 @@ void blitScaled(int dest, int destX, int destY, int destWidth, int destHeight, i
         for (int i = 0; i < destWidth; ++i) {
             if (columns[size_t(i)] >= 0) out[destX + i] = in[columns[size_t(i)]];
         }
-        touched |= QRect(std::max(destX, 0), ty, std::min(destX + destWidth, to->width()) - std::max(destX, 0), 1);
+        touched |=
+            QRect(std::max(destX, 0), ty, std::min(destX + destWidth, to->width()) - std::max(destX, 0), 1);
     }
     written(dest, touched);
 }

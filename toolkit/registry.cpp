@@ -20,7 +20,9 @@ std::map<int, Object>& allObjects() {
 
 namespace {
 
-std::map<int, Object>& objects() { return allObjects(); }
+std::map<int, Object>& objects() {
+    return allObjects();
+}
 
 QHash<const QWidget*, int>& widgetIds() {
     static QHash<const QWidget*, int> ids;
@@ -53,7 +55,9 @@ void linkWidget(QWidget* widget, int id) {
     QObject::connect(widget, &QObject::destroyed, [widget] { widgetIds().remove(widget); });
 }
 
-int idOfWidget(const QWidget* widget) { return widget ? widgetIds().value(widget, 0) : 0; }
+int idOfWidget(const QWidget* widget) {
+    return widget ? widgetIds().value(widget, 0) : 0;
+}
 
 int ownerId(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
@@ -90,6 +94,8 @@ QImage imageOf(int id) {
     return o ? o->image : QImage();
 }
 
-int idOf(const QWidget* widget) { return detail::idOfWidget(widget); }
+int idOf(const QWidget* widget) {
+    return detail::idOfWidget(widget);
+}
 
 }  // namespace tk

@@ -1,10 +1,11 @@
 // Setting the toolkit up, and facts about the running program.
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QStyleFactory>
 #include <climits>
-#include <unistd.h>
 
 #include "toolkit/input.h"
 #include "toolkit/toolkit.h"
@@ -39,6 +40,8 @@ std::string programFilePath() {
     return n > 0 ? std::string(buffer, size_t(n)) : std::string();
 }
 
-std::string toolkitName() { return std::string("Qt ") + qVersion(); }
+std::string toolkitName() {
+    return std::string("Qt ") + qVersion();
+}
 
 }  // namespace tk

@@ -25,13 +25,25 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
     paintSurface(this, id_, event);
 }
 
-void WindowWidget::closeEvent(QCloseEvent* event) { handleCloseRequest(id_, event); }
+void WindowWidget::closeEvent(QCloseEvent* event) {
+    handleCloseRequest(id_, event);
+}
 
-void WindowWidget::mousePressEvent(QMouseEvent* event) { forwardMouse(this, event); }
-void WindowWidget::mouseReleaseEvent(QMouseEvent* event) { forwardMouse(this, event); }
-void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) { forwardMouse(this, event); }
-void WindowWidget::mouseMoveEvent(QMouseEvent* event) { forwardMouse(this, event); }
-void WindowWidget::wheelEvent(QWheelEvent* event) { forwardWheel(this, event); }
+void WindowWidget::mousePressEvent(QMouseEvent* event) {
+    forwardMouse(this, event);
+}
+void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
+    forwardMouse(this, event);
+}
+void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    forwardMouse(this, event);
+}
+void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
+    forwardMouse(this, event);
+}
+void WindowWidget::wheelEvent(QWheelEvent* event) {
+    forwardWheel(this, event);
+}
 
 // ---------------------------------------------------------------- GroupWidget
 
@@ -46,11 +58,21 @@ void GroupWidget::paintEvent(QPaintEvent* event) {
 }
 
 // The group box is transparent to the mouse: its input belongs to the window beneath.
-void GroupWidget::mousePressEvent(QMouseEvent* event) { forwardMouse(this, event); }
-void GroupWidget::mouseReleaseEvent(QMouseEvent* event) { forwardMouse(this, event); }
-void GroupWidget::mouseDoubleClickEvent(QMouseEvent* event) { forwardMouse(this, event); }
-void GroupWidget::mouseMoveEvent(QMouseEvent* event) { forwardMouse(this, event); }
-void GroupWidget::wheelEvent(QWheelEvent* event) { forwardWheel(this, event); }
+void GroupWidget::mousePressEvent(QMouseEvent* event) {
+    forwardMouse(this, event);
+}
+void GroupWidget::mouseReleaseEvent(QMouseEvent* event) {
+    forwardMouse(this, event);
+}
+void GroupWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    forwardMouse(this, event);
+}
+void GroupWidget::mouseMoveEvent(QMouseEvent* event) {
+    forwardMouse(this, event);
+}
+void GroupWidget::wheelEvent(QWheelEvent* event) {
+    forwardWheel(this, event);
+}
 
 // ---------------------------------------------------------------- ScrollBarWidget
 
@@ -58,14 +80,22 @@ namespace {
 
 int scrollCode(int action) {
     switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: return 0;  // SB_LINELEFT
-        case QAbstractSlider::SliderSingleStepAdd: return 1;  // SB_LINERIGHT
-        case QAbstractSlider::SliderPageStepSub: return 2;    // SB_PAGELEFT
-        case QAbstractSlider::SliderPageStepAdd: return 3;    // SB_PAGERIGHT
-        case QAbstractSlider::SliderMove: return 5;           // SB_THUMBTRACK
-        case QAbstractSlider::SliderToMinimum: return 6;      // SB_LEFT
-        case QAbstractSlider::SliderToMaximum: return 7;      // SB_RIGHT
-        default: return -2;
+        case QAbstractSlider::SliderSingleStepSub:
+            return 0;  // SB_LINELEFT
+        case QAbstractSlider::SliderSingleStepAdd:
+            return 1;  // SB_LINERIGHT
+        case QAbstractSlider::SliderPageStepSub:
+            return 2;  // SB_PAGELEFT
+        case QAbstractSlider::SliderPageStepAdd:
+            return 3;  // SB_PAGERIGHT
+        case QAbstractSlider::SliderMove:
+            return 5;  // SB_THUMBTRACK
+        case QAbstractSlider::SliderToMinimum:
+            return 6;  // SB_LEFT
+        case QAbstractSlider::SliderToMaximum:
+            return 7;  // SB_RIGHT
+        default:
+            return -2;
     }
 }
 
@@ -73,14 +103,21 @@ int scrollCode(int action) {
 QAbstractSlider::SliderAction keyAction(int key) {
     switch (key) {
         case Qt::Key_Left:
-        case Qt::Key_Up: return QAbstractSlider::SliderSingleStepSub;
+        case Qt::Key_Up:
+            return QAbstractSlider::SliderSingleStepSub;
         case Qt::Key_Right:
-        case Qt::Key_Down: return QAbstractSlider::SliderSingleStepAdd;
-        case Qt::Key_PageUp: return QAbstractSlider::SliderPageStepSub;
-        case Qt::Key_PageDown: return QAbstractSlider::SliderPageStepAdd;
-        case Qt::Key_Home: return QAbstractSlider::SliderToMinimum;
-        case Qt::Key_End: return QAbstractSlider::SliderToMaximum;
-        default: return QAbstractSlider::SliderNoAction;
+        case Qt::Key_Down:
+            return QAbstractSlider::SliderSingleStepAdd;
+        case Qt::Key_PageUp:
+            return QAbstractSlider::SliderPageStepSub;
+        case Qt::Key_PageDown:
+            return QAbstractSlider::SliderPageStepAdd;
+        case Qt::Key_Home:
+            return QAbstractSlider::SliderToMinimum;
+        case Qt::Key_End:
+            return QAbstractSlider::SliderToMaximum;
+        default:
+            return QAbstractSlider::SliderNoAction;
     }
 }
 
@@ -94,7 +131,9 @@ ScrollBarWidget::ScrollBarWidget(int id, QWidget* parent) : QScrollBar(Qt::Horiz
     });
 }
 
-void ScrollBarWidget::endScroll() { dispatch(id_, Scroll, {sliderPosition(), kScrollEnd, 1}); }
+void ScrollBarWidget::endScroll() {
+    dispatch(id_, Scroll, {sliderPosition(), kScrollEnd, 1});
+}
 
 void ScrollBarWidget::mousePressEvent(QMouseEvent* event) {
     QScrollBar::mousePressEvent(event);

@@ -9,10 +9,10 @@
 namespace tk::detail {
 
 class WindowWidget : public QWidget {
-public:
+  public:
     WindowWidget(int id, QWidget* owner);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -21,15 +21,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
-private:
+  private:
     int id_;
 };
 
 class GroupWidget : public QGroupBox {
-public:
+  public:
     GroupWidget(int id, const QString& title, QWidget* parent);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -37,7 +37,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
-private:
+  private:
     int id_;
 };
 
@@ -45,17 +45,17 @@ private:
 inline constexpr int kScrollEnd = 8;
 
 class ScrollBarWidget : public QScrollBar {
-public:
+  public:
     ScrollBarWidget(int id, QWidget* parent);
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
-private:
+  private:
     void endScroll();
     int id_;
     bool pressed_ = false;

@@ -67,7 +67,9 @@ void releaseHeldResources() {
 
 }  // namespace
 
-int mainWindow() { return theMainWindow; }
+int mainWindow() {
+    return theMainWindow;
+}
 
 void handleCloseRequest(int window, QCloseEvent* event) {
     event->ignore();

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QScrollBar>
-#include <QScreen>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 
 #include "recorder.h"
 #include "toolkit/qt_access.h"
@@ -16,8 +16,10 @@
 
 namespace {
 
-
-int mainWindow() { return tk::create(tk::WINDOW, "Main", 0, tk::CENTER, tk::CENTER, 606, 425, {tk::WS_SYSMENU, tk::WS_MINIMIZEBOX}); }
+int mainWindow() {
+    return tk::create(tk::WINDOW, "Main", 0, tk::CENTER, tk::CENTER, 606, 425,
+                      {tk::WS_SYSMENU, tk::WS_MINIMIZEBOX});
+}
 
 TEST(Create, ControlsSitWhereTheyAreToldWithTextAndTooltip) {
     int win = mainWindow();
@@ -118,7 +120,8 @@ TEST(ScrollBars, SetScrollPosClampsAndAlwaysRaisesScroll) {
 
 TEST(Texts, LabelsAlignAndSetTextRaisesNothing) {
     int win = mainWindow();
-    int labels[] = {tk::create(tk::CTEXT, "c", win, 0, 0, 50, 20), tk::create(tk::LTEXT, "l", win, 0, 20, 50, 20),
+    int labels[] = {tk::create(tk::CTEXT, "c", win, 0, 0, 50, 20),
+                    tk::create(tk::LTEXT, "l", win, 0, 20, 50, 20),
                     tk::create(tk::RTEXT, "r", win, 0, 40, 50, 20)};
     Qt::Alignment expected[] = {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignRight};
     for (int i = 0; i < 3; ++i) {

@@ -11,7 +11,9 @@ namespace {
 
 int bar = 0;
 
-void refuse(int, int, const std::vector<int>&) { tk::setEventResult(-1); }
+void refuse(int, int, const std::vector<int>&) {
+    tk::setEventResult(-1);
+}
 
 // Sets the result of the Open being handled, runs a nested Scroll in between.
 void nestedScroll(int id, int event, const std::vector<int>& params) {

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
+#include <algorithm>
 
 #include "recorder.h"
 #include "toolkit/qt_access.h"
@@ -25,8 +26,12 @@ int shownWindow() {
     return win;
 }
 
-QWindow* handleOf(int id) { return tk::widgetOf(id)->window()->windowHandle(); }
-QPoint inWindow(int id, QPoint p) { return tk::widgetOf(id)->mapTo(tk::widgetOf(id)->window(), p); }
+QWindow* handleOf(int id) {
+    return tk::widgetOf(id)->window()->windowHandle();
+}
+QPoint inWindow(int id, QPoint p) {
+    return tk::widgetOf(id)->mapTo(tk::widgetOf(id)->window(), p);
+}
 
 std::vector<std::vector<int>> scrollParams() {
     std::vector<std::vector<int>> out;
@@ -179,10 +184,13 @@ TEST(Mouse, ThroughAGroupInTheWindowsClientCoordinates) {
     QTest::mouseMove(w, inWindow(label, {5, 5}));  // a control's own input
     QTest::mouseMove(w, QPoint(30, 300));          // the window's own client area
     std::vector<std::vector<int>> expected = {
-        {512, p.x(), p.y(), 0, 0},         {513, p.x(), p.y(), 1 | 16, 0},
-        {514, p.x(), p.y(), 1, 0},         {512, p.x() + 1, p.y() + 2, 2, 0},  // QTest moves there first
+        {512, p.x(), p.y(), 0, 0},
+        {513, p.x(), p.y(), 1 | 16, 0},
+        {514, p.x(), p.y(), 1, 0},
+        {512, p.x() + 1, p.y() + 2, 2, 0},  // QTest moves there first
         {516, p.x() + 1, p.y() + 2, 2 | 32, 0},
-        {517, p.x() + 1, p.y() + 2, 0, 0}, {512, 30, 300, 0, 0},
+        {517, p.x() + 1, p.y() + 2, 0, 0},
+        {512, 30, 300, 0, 0},
     };
     std::vector<std::vector<int>> got;
     for (const Seen& s : eventsOf(tk::Mouse)) {
@@ -190,6 +198,13 @@ TEST(Mouse, ThroughAGroupInTheWindowsClientCoordinates) {
         got.push_back(s.params);
     }
     EXPECT_EQ(got, expected);
+
+    seen().clear();
+    QTest::mouseDClick(w, Qt::LeftButton, {}, p);
+    std::vector<int> messages;
+    for (const Seen& s : eventsOf(tk::Mouse)) messages.push_back(s.params[0]);
+    EXPECT_NE(std::find(messages.begin(), messages.end(), 515), messages.end());
+    EXPECT_EQ(messages.back(), 514);
 
     struct Wheel {
         int delta;
@@ -199,11 +214,12 @@ TEST(Mouse, ThroughAGroupInTheWindowsClientCoordinates) {
     for (const Wheel& c : wheels) {
         seen().clear();
         QPoint at(40, 200);
-        QWheelEvent e(at, tk::widgetOf(group)->mapToGlobal(at), QPoint(), QPoint(0, c.delta), Qt::NoButton, c.mods,
-                      Qt::NoScrollPhase, false);
+        QWheelEvent e(at, tk::widgetOf(group)->mapToGlobal(at), QPoint(), QPoint(0, c.delta), Qt::NoButton,
+                      c.mods, Qt::NoScrollPhase, false);
         QApplication::sendEvent(tk::widgetOf(group), &e);
         ASSERT_EQ(eventsOf(tk::Mouse).size(), 1u);
-        EXPECT_EQ(eventsOf(tk::Mouse)[0].params, (std::vector<int>{522, 95 + 40, 5 + 200, c.mask, c.notches}));
+        EXPECT_EQ(eventsOf(tk::Mouse)[0].params,
+                  (std::vector<int>{522, 95 + 40, 5 + 200, c.mask, c.notches}));
     }
 }
 

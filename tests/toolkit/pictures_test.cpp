@@ -26,7 +26,9 @@ int codedPicture(int width, int height) {
     }
     return id;
 }
-QRgb coded(int x, int y) { return qRgb(x, y, 7); }
+QRgb coded(int x, int y) {
+    return qRgb(x, y, 7);
+}
 
 TEST(Pictures, StartBlackAtTheirSize) {
     int p = tk::create(tk::PIXMAP, "", 0, 0, 0, 288, 416);
@@ -42,10 +44,10 @@ TEST(Pictures, BlitRegionCopiesAndClipsAtBothEdges) {
     struct Case {
         int dx, dy, sx, sy, w, h;
     } cases[] = {
-        {0, 0, 3, 4, 5, 5},     // inside
-        {-2, -3, 0, 0, 6, 6},   // off the destination's top left
-        {8, 8, 15, 16, 10, 10}, // past the source's bottom right
-        {6, 7, -2, -1, 4, 4},   // before the source's top left
+        {0, 0, 3, 4, 5, 5},      // inside
+        {-2, -3, 0, 0, 6, 6},    // off the destination's top left
+        {8, 8, 15, 16, 10, 10},  // past the source's bottom right
+        {6, 7, -2, -1, 4, 4},    // before the source's top left
     };
     for (const Case& c : cases) {
         int dst = tk::create(tk::PIXMAP, "", 0, 0, 0, 10, 10);
@@ -85,9 +87,9 @@ TEST(Pictures, BlitScaledRepeatsPixelsInBlocks) {
 
 TEST(Pictures, HollowRectanglesCoverTheirOutlineOnlyAndClip) {
     int p = tk::create(tk::PIXMAP, "", 0, 0, 0, 40, 30);
-    tk::drawShapeList(p, {tk::PenColor{255, 255, 0}, tk::ShapeRect{0, 2, 3, 18, 19},
-                          tk::PenColor{255, 0, 0}, tk::ShapeRect{0, -1, 25, 41, 40},
-                          tk::ShapeRect{0, 50, 50, 60, 60}, tk::ShapeRect{0, -30, -30, -10, -10}});
+    tk::drawShapeList(p, {tk::PenColor{255, 255, 0}, tk::ShapeRect{0, 2, 3, 18, 19}, tk::PenColor{255, 0, 0},
+                          tk::ShapeRect{0, -1, 25, 41, 40}, tk::ShapeRect{0, 50, 50, 60, 60},
+                          tk::ShapeRect{0, -30, -30, -10, -10}});
     QImage out = tk::imageOf(p);
     const QRgb yellow = qRgb(255, 255, 0), red = qRgb(255, 0, 0), black = qRgb(0, 0, 0);
     for (int y = 0; y < 30; ++y) {

@@ -15,7 +15,9 @@ using namespace tktest;
 namespace {
 
 int closeRefusals = 0;
-void refuse(int, int, const std::vector<int>&) { tk::setEventResult(-1); }
+void refuse(int, int, const std::vector<int>&) {
+    tk::setEventResult(-1);
+}
 void refuseOnce(int, int, const std::vector<int>&) {
     if (closeRefusals-- > 0) tk::setEventResult(-1);
 }
@@ -58,7 +60,7 @@ TEST(WinMain, ShowsPaintsAndRunsUntilACloseIsNotRefused) {
     EXPECT_TRUE(stillOpenAfterRefusal);
     EXPECT_FALSE(eventsOf(tk::Paint).empty());
     EXPECT_EQ(eventsOf(tk::Close).size(), 2u);
-    EXPECT_EQ(tk::widgetOf(win), nullptr);  // destroyed
+    EXPECT_EQ(tk::widgetOf(win), nullptr);            // destroyed
     EXPECT_EQ((tk::getCtlSize(held)), (tk::Size{}));  // released
 }
 
