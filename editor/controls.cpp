@@ -12,31 +12,32 @@ namespace velmora {
 
 int mainWin, fileGroup, saveBtn, saveAsBtn, aboutBtn, helpBtn, fileInfoLabel;
 int bgGroup, bgTileLabel, bgTimeLabel, bgTimeBar;
-int fgGroup, fgTileLabel, topCombo, leftToggle, rightToggle, bottomCombo, specialCombo, frontToggle, fgTimeLabel,
-    fgTimeBar;
+int fgGroup, fgTileLabel, topCombo, leftToggle, rightToggle, bottomCombo, specialCombo, frontToggle,
+    fgTimeLabel, fgTimeBar;
 int aboutWin, aboutLogoLabel, aboutTagLabel, aboutTextLabel;
 int bgPixmap, fgPixmap;
 
 void createControls() {
-    mainWin = create(WINDOW, "Velmora » TileInfo resource editor for Keens 4,5,6 » Version 3.2", 0, CENTER, CENTER,
-                     1005, 670, {WS_SYSMENU, WS_MINIMIZEBOX});
+    mainWin = create(WINDOW, "Velmora » TileInfo resource editor for Keens 4,5,6 » Version 3.2", 0, CENTER,
+                     CENTER, 1005, 670, {WS_SYSMENU, WS_MINIMIZEBOX});
 
     fileGroup = create(GROUP, "TileInfo File", mainWin, 5, 5, 80, 632);
-    saveBtn = create(PUSHBUTTON, {"Save", "Save TileInfo resource to current file"}, fileGroup, 10, 40, 60, 30);
+    saveBtn =
+        create(PUSHBUTTON, {"Save", "Save TileInfo resource to current file"}, fileGroup, 10, 40, 60, 30);
     saveAsBtn = create(PUSHBUTTON, {"Save As", "Save TileInfo resource as..."}, fileGroup, 10, 80, 60, 30);
     aboutBtn = create(PUSHBUTTON, {"About", "About Velmora v3.2"}, fileGroup, 10, 120, 60, 30);
     helpBtn = create(PUSHBUTTON, {"Help", "Open readme.htm"}, fileGroup, 10, 160, 60, 30);
     fileInfoLabel = create(CTEXT, "", fileGroup, 5, 320, 70, 180);
 
     bgGroup = create(GROUP, "Background Tiles", mainWin, 95, 5, 300, 632);
-    bgTileLabel = create(CTEXT, {"Current Tile = $ 000", "Currently selected background tile"}, bgGroup, 10, 20,
-                         280, 30);
+    bgTileLabel = create(CTEXT, {"Current Tile = $ 000", "Currently selected background tile"}, bgGroup, 10,
+                         20, 280, 30);
     bgTimeLabel = create(LTEXT, {"", "Current animation timing"}, bgGroup, 140, 115, 135, 20);
     bgTimeBar = create(HSCROLL, {"", "Adjust timing\n(0 to 255 units)"}, bgGroup, 5, 170, 288, 20);
 
     fgGroup = create(GROUP, "Foreground Tiles", mainWin, 405, 5, 588, 632);
-    fgTileLabel = create(CTEXT, {"Current Tile = $ 000", "Currently selected foreground tile"}, fgGroup, 10, 20,
-                         568, 30);
+    fgTileLabel = create(CTEXT, {"Current Tile = $ 000", "Currently selected foreground tile"}, fgGroup, 10,
+                         20, 568, 30);
     topCombo = create(DROPDOWNLIST, {"", "Properties of top of tile"}, fgGroup, 47, 50, 200, 1000);
     leftToggle = create(TOGGLEBUTTON, {"", "Blocks entry from left ?"}, fgGroup, 47, 88, 20, 64);
     rightToggle = create(TOGGLEBUTTON, {"", "Blocks entry from right ?"}, fgGroup, 227, 88, 20, 64);

@@ -16,11 +16,21 @@ int updating = 0;
 int modified = 0;
 ValueList topValues, bottomValues, specialValues;
 
-void ComboList::addItem(const std::string& text) { tk::addItem(id_, text); }
-int ComboList::getCount() const { return tk::getCount(id_); }
-std::string ComboList::getItem(int position) const { return tk::getItem(id_, position); }
-void ComboList::setIndex(int position) { tk::setIndex(id_, position); }
-int ComboList::getIndex() const { return tk::getIndex(id_); }
+void ComboList::addItem(const std::string& text) {
+    tk::addItem(id_, text);
+}
+int ComboList::getCount() const {
+    return tk::getCount(id_);
+}
+std::string ComboList::getItem(int position) const {
+    return tk::getItem(id_, position);
+}
+void ComboList::setIndex(int position) {
+    tk::setIndex(id_, position);
+}
+int ComboList::getIndex() const {
+    return tk::getIndex(id_);
+}
 
 namespace {
 
@@ -83,7 +93,8 @@ void storeFgControls() {
     // Bits 0 to 6 from the special list (kept on a separator), bit 7 from FRONT.
     std::uint8_t special = fgTileInfo[kFgSpecial][t];
     storeSelected(specialCombo, specialValues, special);
-    fgTileInfo[kFgSpecial][t] = std::uint8_t((special & kSpecialBits) | (tk::isChecked(frontToggle) ? kFrontBit : 0));
+    fgTileInfo[kFgSpecial][t] =
+        std::uint8_t((special & kSpecialBits) | (tk::isChecked(frontToggle) ? kFrontBit : 0));
     fgTileInfo[kFgTime][t] = std::uint8_t(tk::getScrollPos(fgTimeBar));
 }
 
@@ -91,7 +102,11 @@ void anyEdit(int, int, const std::vector<int>&) {
     if (!updating) modified = 1;
 }
 
-void bgTimeScroll(int, int, const std::vector<int>& params) { showTiming(bgTimeLabel, params); }
-void fgTimeScroll(int, int, const std::vector<int>& params) { showTiming(fgTimeLabel, params); }
+void bgTimeScroll(int, int, const std::vector<int>& params) {
+    showTiming(bgTimeLabel, params);
+}
+void fgTimeScroll(int, int, const std::vector<int>& params) {
+    showTiming(fgTimeLabel, params);
+}
 
 }  // namespace velmora

@@ -33,9 +33,9 @@ const char* const kAnother = "\n\nSelect another file?";
 
 // The two bitmap dialogs differ only in these.
 struct BitmapView {
-    const char* kind;         // "background" or "foreground"
-    const char* patternEnd;   // after the episode digit
-    const char* title;        // of both error boxes
+    const char* kind;        // "background" or "foreground"
+    const char* patternEnd;  // after the episode digit
+    const char* title;       // of both error boxes
     int width;
     int tileCount;
     int* bitmap;
@@ -50,7 +50,7 @@ bool askAnother(const std::string& problem, const std::string& title) {
 
 // Returns false when the user gives up.
 bool chooseTileInfoFile() {
-    const std::vector<std::string> filters{"TileInfo resource files", "*.TLI", "Keen 4,5,6 files",
+    const std::vector<std::string> filters{"TileInfo resource files", "*.TLI",     "Keen 4,5,6 files",
                                            "*.CK4;*.CK5;*.CK6",       "All files", "*.*"};
     const char* const title = "Error opening TileInfo resource!";
     for (;;) {
@@ -120,12 +120,12 @@ void mainLoad(int, int, const std::vector<int>&) {
     setPenColor(bgPixmap, {255, 255, 0});
     setPenColor(fgPixmap, {255, 255, 0});
 
-    const BitmapView background{"background",     "TIL0000.BMP", "Error opening background tile bitmap!",
-                                kBgViewWidth,     bgTileCount,   &bgBitmap,
-                                &bgBitmapHeight,  &bgScrollY,    drawBgTiles};
-    const BitmapView foreground{"foreground",     "TIL0001.BMP", "Error opening foreground tile bitmap!",
-                                kFgViewWidth,     fgTileCount,   &fgBitmap,
-                                &fgBitmapHeight,  &fgScrollY,    drawFgTiles};
+    const BitmapView background{"background",    "TIL0000.BMP", "Error opening background tile bitmap!",
+                                kBgViewWidth,    bgTileCount,   &bgBitmap,
+                                &bgBitmapHeight, &bgScrollY,    drawBgTiles};
+    const BitmapView foreground{"foreground",    "TIL0001.BMP", "Error opening foreground tile bitmap!",
+                                kFgViewWidth,    fgTileCount,   &fgBitmap,
+                                &fgBitmapHeight, &fgScrollY,    drawFgTiles};
     if (!chooseBitmap(background) || !chooseBitmap(foreground)) setEventResult(-1);
 }
 

@@ -58,9 +58,10 @@ void drawFgTiles() {
     blitRegion(fgPixmap, 0, 0, fgBitmap, 0, fgScrollY, kFgViewWidth, kViewHeight, SRCCOPY);
 
     const Point c = tileCorner(fgTile, fgScrollY);
-    drawShapeList(fgPixmap, {kYellow, ShapeRect{0, -1, c.y, kFgViewWidth + 1, c.y + kTileSize},
-                             ShapeRect{0, c.x, -1, c.x + kTileSize, kViewHeight + 1},
-                             ShapeRect{0, c.x + kMaskOffset, -1, c.x + kMaskOffset + kTileSize, kViewHeight + 1}});
+    drawShapeList(fgPixmap,
+                  {kYellow, ShapeRect{0, -1, c.y, kFgViewWidth + 1, c.y + kTileSize},
+                   ShapeRect{0, c.x, -1, c.x + kTileSize, kViewHeight + 1},
+                   ShapeRect{0, c.x + kMaskOffset, -1, c.x + kMaskOffset + kTileSize, kViewHeight + 1}});
 
     if (fgNext == 0) return;
     const Point target = tileCorner(fgTile + fgNext, fgScrollY);
@@ -80,10 +81,12 @@ void mainPaint(int, int, const std::vector<int>&) {
     const Point fg = tileCorner(fgTile, 0);
     blitScaled(fgGroup, kFgPreviewX, kPreviewY, kPreviewSize, kPreviewSize, fgBitmap, fg.x, fg.y, kTileSize,
                kTileSize, SRCCOPY);
-    blitScaled(fgGroup, kMaskPreviewX, kPreviewY, kPreviewSize, kPreviewSize, fgBitmap, fg.x + kMaskOffset, fg.y,
-               kTileSize, kTileSize, SRCCOPY);
+    blitScaled(fgGroup, kMaskPreviewX, kPreviewY, kPreviewSize, kPreviewSize, fgBitmap, fg.x + kMaskOffset,
+               fg.y, kTileSize, kTileSize, SRCCOPY);
 }
 
-void repaintControl(int control) { repaintRect(findParent(control), getRect(control)); }
+void repaintControl(int control) {
+    repaintRect(findParent(control), getRect(control));
+}
 
 }  // namespace velmora

@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
     const QString bg = dir.absoluteFilePath("4TIL0000.BMP");
     const QString fg = dir.absoluteFilePath("4TIL0001.BMP");
     const auto bytes = tileInfoBytes(*layout);
-    if (!writeFile(tileInfo, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()))) ||
+    if (!writeFile(tileInfo,
+                   QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()))) ||
         !tileBitmap(layout->bgTileCount, false).save(bg, "BMP") ||
         !tileBitmap(layout->fgTileCount, true).save(fg, "BMP")) {
         std::fprintf(stderr, "make_samples: cannot write the sample files into %s\n", argv[1]);

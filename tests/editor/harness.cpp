@@ -21,9 +21,13 @@ TempDir::TempDir() {
     if (!dir_.isValid()) throw std::runtime_error("cannot create a temporary folder");
 }
 
-std::string TempDir::path() const { return dir_.path().toStdString(); }
+std::string TempDir::path() const {
+    return dir_.path().toStdString();
+}
 
-std::string TempDir::file(const std::string& name) const { return path() + "/" + name; }
+std::string TempDir::file(const std::string& name) const {
+    return path() + "/" + name;
+}
 
 std::vector<std::pair<std::string, std::string>> TempDir::snapshot() const {
     std::vector<std::pair<std::string, std::string>> files;
@@ -40,9 +44,12 @@ std::vector<std::pair<std::string, std::string>> TempDir::snapshot() const {
 
 EpisodeCounts countsOf(char episode) {
     switch (episode) {
-        case '4': return {1296, 2916};
-        case '5': return {1512, 2952};
-        case '6': return {2376, 2736};
+        case '4':
+            return {1296, 2916};
+        case '5':
+            return {1512, 2952};
+        case '6':
+            return {2376, 2736};
     }
     throw std::invalid_argument("unknown episode");
 }
@@ -80,8 +87,12 @@ std::string readBytes(const std::string& path) {
 
 // Six bits of the tile number in red, six in green (times 4, to be visible); blue tells
 // tile from mask. Blue is never 0, so no tile or mask pixel is yellow or red.
-QRgb tileColor(int tile) { return qRgb(((tile >> 6) & 0x3F) * 4, (tile & 0x3F) * 4, 0x80); }
-QRgb maskColor(int tile) { return qRgb(((tile >> 6) & 0x3F) * 4, (tile & 0x3F) * 4, 0xC0); }
+QRgb tileColor(int tile) {
+    return qRgb(((tile >> 6) & 0x3F) * 4, (tile & 0x3F) * 4, 0x80);
+}
+QRgb maskColor(int tile) {
+    return qRgb(((tile >> 6) & 0x3F) * 4, (tile & 0x3F) * 4, 0xC0);
+}
 
 PixelOrigin originOf(QRgb pixel) {
     const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
@@ -106,8 +117,12 @@ void writeBitmap(const std::string& path, const QImage& image) {
     if (!image.save(QString::fromStdString(path), "BMP")) throw std::runtime_error("cannot write " + path);
 }
 
-QImage bgBitmapOf(char episode) { return tileBitmap(288, countsOf(episode).bgTiles / 18 * 16); }
-QImage fgBitmapOf(char episode) { return tileBitmap(576, countsOf(episode).fgTiles / 18 * 16); }
+QImage bgBitmapOf(char episode) {
+    return tileBitmap(288, countsOf(episode).bgTiles / 18 * 16);
+}
+QImage fgBitmapOf(char episode) {
+    return tileBitmap(576, countsOf(episode).fgTiles / 18 * 16);
+}
 
 SampleFiles writeSampleFiles(const TempDir& dir, char episode, const PlaneFn& fn) {
     SampleFiles files{dir.file(std::string("TILEINFO.CK") + episode),
@@ -173,10 +188,16 @@ int runEditor(tk::ScriptedDesktop& desktop, const std::function<void()>& scenari
     return status;
 }
 
-bool mainWindowWasShown() { return shown; }
+bool mainWindowWasShown() {
+    return shown;
+}
 
-QWidget* widget(int id) { return tk::widgetOf(id); }
-QImage image(int id) { return tk::imageOf(id); }
+QWidget* widget(int id) {
+    return tk::widgetOf(id);
+}
+QImage image(int id) {
+    return tk::imageOf(id);
+}
 
 void settle() {
     QCoreApplication::sendPostedEvents();

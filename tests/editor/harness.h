@@ -22,7 +22,7 @@ namespace vtest {
 
 // A fresh folder, removed with everything in it when the object goes.
 class TempDir {
-public:
+  public:
     TempDir();
     std::string path() const;
     // Full path of `name` inside the folder (the file need not exist).
@@ -30,7 +30,7 @@ public:
     // Names and contents of every file below the folder, to show that nothing was written.
     std::vector<std::pair<std::string, std::string>> snapshot() const;
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 

@@ -1,6 +1,8 @@
 // The attribute panel in the running editor: loads and stores between planes and controls,
 // and which user actions mark the resource modified.
 
+#include "editor/panel.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -9,7 +11,6 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
-#include "editor/panel.h"
 #include "editor/program.h"
 #include "harness.h"
 #include "tileinfo/tileinfo.h"
@@ -25,19 +26,25 @@ constexpr std::uint8_t kSpecialBytes[] = {0x81, 0x80, 0x01, 0xC5, 0x00, 0x00};
 
 std::uint8_t planes(int plane, int tile) {
     switch (plane) {
-        case vtest::kPlaneBgTime: return tile < 4 ? std::uint8_t(40 * tile) : 0;
-        case vtest::kPlaneBgNext: return tile < 4 ? kBgNextBytes[tile] : 0;
-        case vtest::kPlaneFgSpecial: return tile < 6 ? kSpecialBytes[tile] : 0;
+        case vtest::kPlaneBgTime:
+            return tile < 4 ? std::uint8_t(40 * tile) : 0;
+        case vtest::kPlaneBgNext:
+            return tile < 4 ? kBgNextBytes[tile] : 0;
+        case vtest::kPlaneFgSpecial:
+            return tile < 6 ? kSpecialBytes[tile] : 0;
         case vtest::kPlaneFgLeft:
-        case vtest::kPlaneFgRight: return tile == 4 ? 2 : 0;
-        case vtest::kPlaneFgTop: return 1;
-        case vtest::kPlaneFgTime: return std::uint8_t(tile * 3);
+        case vtest::kPlaneFgRight:
+            return tile == 4 ? 2 : 0;
+        case vtest::kPlaneFgTop:
+            return 1;
+        case vtest::kPlaneFgTime:
+            return std::uint8_t(tile * 3);
     }
     return 0;
 }
 
 class PanelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { vtest::planStart(desktop, vtest::writeSampleFiles(dir, '4', planes)); }
 
     void run(const std::function<void()>& scenario) {
@@ -86,10 +93,8 @@ TEST_F(PanelTest, SpecialByteSplitsIntoListAndFrontAndStoresUnchanged) {
         const char* item;
         int front;
     };
-    const Case cases[] = {{0, "Pole", 1},
-                          {1, "No special properties", 1},
-                          {2, "Pole", 0},
-                          {3, "--- UNKNOWN VALUE $45 ---", 1}};
+    const Case cases[] = {
+        {0, "Pole", 1}, {1, "No special properties", 1}, {2, "Pole", 0}, {3, "--- UNKNOWN VALUE $45 ---", 1}};
     run([&] {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.tile);
@@ -182,7 +187,8 @@ TEST_F(PanelTest, LeftArrowAtZeroMarksAndKeepsPosition) {
         option.maximum = bar->maximum();
         const QRect arrow =
             bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, bar);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, arrow.isValid() ? arrow.center() : QPoint(4, bar->height() / 2));
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          arrow.isValid() ? arrow.center() : QPoint(4, bar->height() / 2));
         EXPECT_EQ(modified, 1);
         EXPECT_EQ(tk::getScrollPos(bgTimeBar), 0);
         EXPECT_EQ(tk::getText(bgTimeLabel), "Animation timing = 000 units");

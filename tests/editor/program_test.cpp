@@ -1,5 +1,7 @@
 // The program's start: the control table, fonts, window kinds, wiring and the program folder.
 
+#include "editor/program.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -7,7 +9,6 @@
 
 #include "editor/about.h"
 #include "editor/panel.h"
-#include "editor/program.h"
 #include "harness.h"
 
 using namespace velmora;
@@ -29,7 +30,7 @@ QSize clientOf(int width, int height) {
 const QSize kAboutClient = clientOf(400, 190);
 
 class ProgramTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { vtest::planStart(desktop, vtest::writeSampleFiles(dir, '4')); }
     vtest::TempDir dir;
     tk::ScriptedDesktop desktop;
@@ -45,11 +46,13 @@ TEST_F(ProgramTest, ControlsHaveTheirCaptionsTooltipsAndPlaces) {
         {&helpBtn, "Help", "Open readme.htm", &fileGroup, 10, 160, 60, 30},
         {&fileInfoLabel, nullptr, "", &fileGroup, 5, 320, 70, 180},
         {&bgGroup, "Background Tiles", "", &mainWin, 95, 5, 300, 632},
-        {&bgTileLabel, "Current Tile = $ 000", "Currently selected background tile", &bgGroup, 10, 20, 280, 30},
+        {&bgTileLabel, "Current Tile = $ 000", "Currently selected background tile", &bgGroup, 10, 20, 280,
+         30},
         {&bgTimeLabel, nullptr, "Current animation timing", &bgGroup, 140, 115, 135, 20},
         {&bgTimeBar, nullptr, timing, &bgGroup, 5, 170, 288, 20},
         {&fgGroup, "Foreground Tiles", "", &mainWin, 405, 5, 588, 632},
-        {&fgTileLabel, "Current Tile = $ 000", "Currently selected foreground tile", &fgGroup, 10, 20, 568, 30},
+        {&fgTileLabel, "Current Tile = $ 000", "Currently selected foreground tile", &fgGroup, 10, 20, 568,
+         30},
         {&topCombo, nullptr, "Properties of top of tile", &fgGroup, 47, 50, 200, -1},
         {&leftToggle, "", "Blocks entry from left ?", &fgGroup, 47, 88, 20, 64},
         {&rightToggle, "", "Blocks entry from right ?", &fgGroup, 227, 88, 20, 64},
@@ -61,7 +64,8 @@ TEST_F(ProgramTest, ControlsHaveTheirCaptionsTooltipsAndPlaces) {
         {&aboutLogoLabel, "Q:V", "", &aboutWin, 20, 37, 135, 60},
         {&aboutTagLabel, "[ a quill : vellum creation ]", "", &aboutWin, 20, 100, 135, 20},
         // 10 short of the right and bottom edges of the client area.
-        {&aboutTextLabel, nullptr, "", &aboutWin, 130, 10, kAboutClient.width() - 140, kAboutClient.height() - 20},
+        {&aboutTextLabel, nullptr, "", &aboutWin, 130, 10, kAboutClient.width() - 140,
+         kAboutClient.height() - 20},
     };
     ASSERT_EQ(vtest::runEditor(desktop,
                                [&] {

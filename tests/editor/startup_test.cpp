@@ -17,7 +17,8 @@ using tk::ScriptedDesktop;
 namespace {
 
 const char* const kWelcome =
-    "box Welcome to Velmora v3.2 | Welcome to Velmora --\n     -- a TileInfo resource editor for Keens 4,5,6!\n\n"
+    "box Welcome to Velmora v3.2 | Welcome to Velmora --\n     -- a TileInfo resource editor for Keens "
+    "4,5,6!\n\n"
     "In the next three dialog boxes, please specify\n\n    (1) the tileinfo file,\n    (2) the bitmap of "
     "background tiles, and\n    (3) the bitmap of foreground tiles. | 0x41";
 const char* const kOpenTileInfo = "open TileInfo resource files";
@@ -62,11 +63,15 @@ struct Step {
     int button;
     std::string name;
 };
-Step box(int button) { return {false, button, {}}; }
-Step file(std::string name) { return {true, 0, std::move(name)}; }
+Step box(int button) {
+    return {false, button, {}};
+}
+Step file(std::string name) {
+    return {true, 0, std::move(name)};
+}
 
 class StartupTest : public ::testing::Test {
-protected:
+  protected:
     // Fixture files by name, written when first asked for.
     std::string path(const std::string& name) {
         if (name.empty()) return {};
@@ -74,12 +79,18 @@ protected:
         if (made.count(name)) return p;
         made[name] = true;
         const char episode = name.size() > 1 ? name[name.size() - 1] : '4';
-        if (name.rfind("ti", 0) == 0) vtest::writeBytes(p, vtest::tileInfoBytes(episode));
-        else if (name.rfind("bg", 0) == 0 && name.size() == 3) vtest::writeBitmap(p, vtest::bgBitmapOf(episode));
-        else if (name.rfind("fg", 0) == 0 && name.size() == 3) vtest::writeBitmap(p, vtest::fgBitmapOf(episode));
-        else if (name == "short") vtest::writeBytes(p, std::vector<std::uint8_t>(23003));
-        else if (name == "folder") QDir().mkpath(QString::fromStdString(p));
-        else if (name == "text") vtest::writeBytes(p, {'n', 'o', 't', ' ', 'a', ' ', 'B', 'M', 'P', '\n'});
+        if (name.rfind("ti", 0) == 0)
+            vtest::writeBytes(p, vtest::tileInfoBytes(episode));
+        else if (name.rfind("bg", 0) == 0 && name.size() == 3)
+            vtest::writeBitmap(p, vtest::bgBitmapOf(episode));
+        else if (name.rfind("fg", 0) == 0 && name.size() == 3)
+            vtest::writeBitmap(p, vtest::fgBitmapOf(episode));
+        else if (name == "short")
+            vtest::writeBytes(p, std::vector<std::uint8_t>(23003));
+        else if (name == "folder")
+            QDir().mkpath(QString::fromStdString(p));
+        else if (name == "text")
+            vtest::writeBytes(p, {'n', 'o', 't', ' ', 'a', ' ', 'B', 'M', 'P', '\n'});
         else if (name == "missing") {
         } else {
             int w = 0, h = 0;  // "<w>x<h>"
@@ -91,8 +102,10 @@ protected:
 
     void plan(const std::vector<Step>& steps) {
         for (const Step& s : steps) {
-            if (s.file) desktop.answerFile(path(s.name));
-            else desktop.answerBox(s.button);
+            if (s.file)
+                desktop.answerFile(path(s.name));
+            else
+                desktop.answerBox(s.button);
         }
     }
 
@@ -109,7 +122,9 @@ struct GiveUpCase {
     std::vector<std::string> dialogs;
 };
 
-void PrintTo(const GiveUpCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GiveUpCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GiveUp : public StartupTest, public ::testing::WithParamInterface<GiveUpCase> {};
 
@@ -161,7 +176,9 @@ struct RetryCase {
     std::vector<std::string> dialogs;
 };
 
-void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RetryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Retry : public StartupTest, public ::testing::WithParamInterface<RetryCase> {};
 
@@ -201,21 +218,26 @@ INSTANTIATE_TEST_SUITE_P(
         RetryCase{"ForegroundNotABitmap",
                   {box(tk::IDOK), file("ti4"), file("bg4"), file("text"), box(tk::IDYES), file("fg4")},
                   {kWelcome, kOpenTileInfo, kOpenBg4, kOpenFg4, kFgNotBitmap, kOpenFg4}},
-        RetryCase{"BackgroundOneRowShort",
-                  {box(tk::IDOK), file("ti4"), file("288x1151"), box(tk::IDYES), file("bg4"), file("fg4")},
-                  {kWelcome, kOpenTileInfo, kOpenBg4, wrongSize("background", 288, 1152), kOpenBg4, kOpenFg4}},
-        RetryCase{"BackgroundTooWide",
-                  {box(tk::IDOK), file("ti4"), file("300x1152"), box(tk::IDYES), file("bg4"), file("fg4")},
-                  {kWelcome, kOpenTileInfo, kOpenBg4, wrongSize("background", 288, 1152), kOpenBg4, kOpenFg4}},
-        RetryCase{"ForegroundGivenAsBackground",
-                  {box(tk::IDOK), file("ti4"), file("fg4"), box(tk::IDYES), file("bg4"), file("fg4")},
-                  {kWelcome, kOpenTileInfo, kOpenBg4, wrongSize("background", 288, 1152), kOpenBg4, kOpenFg4}},
-        RetryCase{"ForegroundOneRowShort",
-                  {box(tk::IDOK), file("ti4"), file("bg4"), file("576x2591"), box(tk::IDYES), file("fg4")},
-                  {kWelcome, kOpenTileInfo, kOpenBg4, kOpenFg4, wrongSize("foreground", 576, 2592), kOpenFg4}},
-        RetryCase{"Episode5RefusesEpisode4Foreground",
-                  {box(tk::IDOK), file("ti5"), file("bg5"), file("fg4"), box(tk::IDYES), file("fg5")},
-                  {kWelcome, kOpenTileInfo, kOpenBg5, kOpenFg5, wrongSize("foreground", 576, 2624), kOpenFg5}}),
+        RetryCase{
+            "BackgroundOneRowShort",
+            {box(tk::IDOK), file("ti4"), file("288x1151"), box(tk::IDYES), file("bg4"), file("fg4")},
+            {kWelcome, kOpenTileInfo, kOpenBg4, wrongSize("background", 288, 1152), kOpenBg4, kOpenFg4}},
+        RetryCase{
+            "BackgroundTooWide",
+            {box(tk::IDOK), file("ti4"), file("300x1152"), box(tk::IDYES), file("bg4"), file("fg4")},
+            {kWelcome, kOpenTileInfo, kOpenBg4, wrongSize("background", 288, 1152), kOpenBg4, kOpenFg4}},
+        RetryCase{
+            "ForegroundGivenAsBackground",
+            {box(tk::IDOK), file("ti4"), file("fg4"), box(tk::IDYES), file("bg4"), file("fg4")},
+            {kWelcome, kOpenTileInfo, kOpenBg4, wrongSize("background", 288, 1152), kOpenBg4, kOpenFg4}},
+        RetryCase{
+            "ForegroundOneRowShort",
+            {box(tk::IDOK), file("ti4"), file("bg4"), file("576x2591"), box(tk::IDYES), file("fg4")},
+            {kWelcome, kOpenTileInfo, kOpenBg4, kOpenFg4, wrongSize("foreground", 576, 2592), kOpenFg4}},
+        RetryCase{
+            "Episode5RefusesEpisode4Foreground",
+            {box(tk::IDOK), file("ti5"), file("bg5"), file("fg4"), box(tk::IDYES), file("fg5")},
+            {kWelcome, kOpenTileInfo, kOpenBg5, kOpenFg5, wrongSize("foreground", 576, 2624), kOpenFg5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- dialogs and ready state
@@ -237,12 +259,18 @@ TEST_F(StartupTest, ReadyStateShowsTileZeroOfBothViewsUnmodified) {
     const auto files = vtest::writeSampleFiles(dir, '4', [](int plane, int tile) -> std::uint8_t {
         if (tile != 0) return 0;
         switch (plane) {
-            case vtest::kPlaneBgTime: return 7;
-            case vtest::kPlaneBgNext: return 255;
-            case vtest::kPlaneFgTime: return 255;
-            case vtest::kPlaneFgNext: return 2;
-            case vtest::kPlaneFgRight: return 1;
-            default: return 0;
+            case vtest::kPlaneBgTime:
+                return 7;
+            case vtest::kPlaneBgNext:
+                return 255;
+            case vtest::kPlaneFgTime:
+                return 255;
+            case vtest::kPlaneFgNext:
+                return 2;
+            case vtest::kPlaneFgRight:
+                return 1;
+            default:
+                return 0;
         }
     });
     vtest::planStart(desktop, files);

@@ -1,13 +1,14 @@
 // Pixels of the two tile views: the band, the yellow cross-hair and the red target marker,
 // checked over the whole picture, and the paint that copies them with the previews.
 
+#include "editor/views.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "editor/panel.h"
 #include "editor/program.h"
-#include "editor/views.h"
 #include "harness.h"
 
 using namespace velmora;
@@ -22,8 +23,12 @@ struct Line {
     bool row;
     int at, from, to;
 };
-Line hline(int y, int x0, int x1) { return {true, y, x0, x1}; }
-Line vline(int x, int y0, int y1) { return {false, x, y0, y1}; }
+Line hline(int y, int x0, int x1) {
+    return {true, y, x0, x1};
+}
+Line vline(int x, int y0, int y1) {
+    return {false, x, y0, y1};
+}
 
 struct PictureCase {
     const char* name;
@@ -34,7 +39,8 @@ struct PictureCase {
 std::set<std::pair<int, int>> pixelsOf(const std::vector<Line>& lines) {
     std::set<std::pair<int, int>> pixels;
     for (const Line& l : lines)
-        for (int i = l.from; i <= l.to; ++i) pixels.insert(l.row ? std::make_pair(i, l.at) : std::make_pair(l.at, i));
+        for (int i = l.from; i <= l.to; ++i)
+            pixels.insert(l.row ? std::make_pair(i, l.at) : std::make_pair(l.at, i));
     return pixels;
 }
 
@@ -50,14 +56,14 @@ void expectPicture(const QImage& picture, const QImage& bitmap, const PictureCas
                                                      : bitmap.pixel(x, y + c.scroll);
             const QRgb got = picture.pixel(x, y) | 0xFF000000u;
             if (got != want && ++wrong <= 5)
-                ADD_FAILURE() << c.name << ": pixel (" << x << ", " << y << ") is " << std::hex << got << ", want "
-                              << want;
+                ADD_FAILURE() << c.name << ": pixel (" << x << ", " << y << ") is " << std::hex << got
+                              << ", want " << want;
         }
     EXPECT_EQ(wrong, 0) << c.name;
 }
 
 class ViewsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { vtest::planStart(desktop, vtest::writeSampleFiles(dir, '4')); }
     vtest::TempDir dir;
     tk::ScriptedDesktop desktop;
@@ -66,10 +72,20 @@ protected:
 TEST_F(ViewsTest, BackgroundPicture) {
     const int end = 1152 - 416;
     const std::vector<PictureCase> cases = {
-        {"tile 0 at S 0", 0, 0, 0, {vline(0, 0, 415), vline(15, 0, 415), hline(0, 0, 287), hline(15, 0, 287)}, {}},
+        {"tile 0 at S 0",
+         0,
+         0,
+         0,
+         {vline(0, 0, 415), vline(15, 0, 415), hline(0, 0, 287), hline(15, 0, 287)},
+         {}},
         {"tile 0 at S 8", 0, 0, 8, {vline(0, 0, 415), vline(15, 0, 415), hline(7, 0, 287)}, {}},
         {"tile 0 at S 100", 0, 0, 100, {vline(0, 0, 415), vline(15, 0, 415)}, {}},
-        {"tile 19 at S 8", 19, 0, 8, {vline(16, 0, 415), vline(31, 0, 415), hline(8, 0, 287), hline(23, 0, 287)}, {}},
+        {"tile 19 at S 8",
+         19,
+         0,
+         8,
+         {vline(16, 0, 415), vline(31, 0, 415), hline(8, 0, 287), hline(23, 0, 287)},
+         {}},
         {"tile 17 + 1",
          17,
          1,
@@ -161,7 +177,9 @@ TEST_F(ViewsTest, ForegroundPictureRepeatsLinesAndSquaresOnTheMask) {
               0);
 }
 
-QImage rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+QImage rgb(const QImage& image) {
+    return image.convertToFormat(QImage::Format_RGB32);
+}
 
 // A block of `image` of one colour.
 bool allOf(const QImage& image, QRect block, QRgb colour) {
