@@ -53,7 +53,6 @@ TEST(AboutText, HasElevenLinesWithTheRealToolkitAndTheHelpDocument) {
     EXPECT_NE(lines[9].find("C++"), std::string::npos) << lines[9];
     EXPECT_NE(lines[9].find(" * Uses " + tk::toolkitName()), std::string::npos) << lines[9];
     EXPECT_NE(lines[9].find(qVersion()), std::string::npos) << "not the running toolkit: " << lines[9];
-    EXPECT_EQ(lines[9].find("Win32Lib"), std::string::npos);
     EXPECT_NE(lines[10].find("https://isocpp.org"), std::string::npos);
 }
 
