@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFont>
 #include <QStyleFactory>
 #include <climits>
 
@@ -23,8 +24,14 @@ void initialize(int& argc, char** argv) {
         static QApplication* app = new QApplication(keptArgc, keptArgv);
         (void)app;
     }
-    // Fusion draws the same pixels on every desktop.
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    // Qt's classic Windows style draws the same pixels on every desktop and looks like the
+    // controls the layout was made for (a group's caption on its frame line, for one).
+    QApplication::setStyle(QStyleFactory::create("Windows"));
+    // The controls' sizes were made for an 8-point dialog font of narrow metrics (about 10
+    // pixels of Liberation Sans); the desktop's larger default would wrap and clip their texts.
+    QFont dialogFont("Liberation Sans");
+    dialogFont.setPixelSize(10);
+    QApplication::setFont(dialogFont);
     // The end of the program is WinMain's to decide, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
     detail::installInputFilter();

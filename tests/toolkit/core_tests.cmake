@@ -10,5 +10,5 @@ add_executable(toolkit_tests
 target_link_libraries(toolkit_tests PRIVATE toolkit Qt6::Widgets Qt6::Test GTest::gtest)
 gtest_discover_tests(toolkit_tests
   TEST_PREFIX "toolkit."
-  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_PLATFORMTHEME="
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORMTHEME=set:"
   DISCOVERY_TIMEOUT 60)
