@@ -36,10 +36,10 @@ int ScriptedDesktop::messageBox(const std::string& text, const std::string& titl
     return take(false, answer) ? answer.button : IDCANCEL;
 }
 
-std::string ScriptedDesktop::openFileName(int owner, const std::string& defaultName,
-                                          const std::vector<std::string>& filters) {
+std::string ScriptedDesktop::fileDialog(Kind kind, int owner, const std::string& defaultName,
+                                        const std::vector<std::string>& filters) {
     Call call{};
-    call.kind = Kind::OpenFile;
+    call.kind = kind;
     call.owner = owner;
     call.defaultName = defaultName;
     call.filters = filters;
@@ -48,16 +48,14 @@ std::string ScriptedDesktop::openFileName(int owner, const std::string& defaultN
     return take(true, answer) ? answer.path : std::string();
 }
 
+std::string ScriptedDesktop::openFileName(int owner, const std::string& defaultName,
+                                          const std::vector<std::string>& filters) {
+    return fileDialog(Kind::OpenFile, owner, defaultName, filters);
+}
+
 std::string ScriptedDesktop::saveFileName(int owner, const std::string& defaultName,
                                           const std::vector<std::string>& filters) {
-    Call call{};
-    call.kind = Kind::SaveFile;
-    call.owner = owner;
-    call.defaultName = defaultName;
-    call.filters = filters;
-    calls.push_back(std::move(call));
-    Answer answer;
-    return take(true, answer) ? answer.path : std::string();
+    return fileDialog(Kind::SaveFile, owner, defaultName, filters);
 }
 
 void ScriptedDesktop::openDocument(const std::string& operation, const std::string& path, int showCommand) {

@@ -51,6 +51,8 @@ private:
         std::function<void()> during;
     };
     bool take(bool isFile, Answer& out);
+    std::string fileDialog(Kind kind, int owner, const std::string& defaultName,
+                           const std::vector<std::string>& filters);
     std::deque<Answer> plan_;
 };
 
