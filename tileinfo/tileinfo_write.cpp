@@ -81,6 +81,9 @@ WriteResult writeTileInfo(const std::string& path) {
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode)) return failure(EISDIR);
+        // The rename would replace a file the user may not write, a read-only one included;
+        // refuse as writing it in place would.
+        if (::access(target.c_str(), W_OK) != 0) return failure(errno);
         mode = existing.st_mode & 07777;
     }
 

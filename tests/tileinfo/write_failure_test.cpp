@@ -90,5 +90,25 @@ TEST_F(WriteFailure, AWriteThatFailsMidwayLeavesTheOriginalIntact) {
     expectNothingChanged({"original"});
 }
 
+TEST_F(WriteFailure, AReadOnlyTargetIsNotReplaced) {
+    // The folder lets anyone create files, so only the target's own bits can refuse the save.
+    ASSERT_EQ(::chmod(folder.file("").c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(folder.file("original").c_str(), 0444), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Root writes any file, so the save runs as an ordinary user.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        WriteResult result = writeTileInfo(folder.file("original"));
+        if (result.ok) ::_exit(1);
+        ::_exit(result.error == std::strerror(EACCES) ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported success, 2: wrong reason, 3: could not drop root";
+    expectNothingChanged({"original"});
+}
+
 }  // namespace
 }  // namespace velmora
