@@ -5,6 +5,9 @@
 #include "toolkit/toolkit.h"
 
 int main(int argc, char** argv) {
-    tk::initialize(argc, argv);
+    // The toolkit sees the program's name alone, so that no argument (a "-platform" or
+    // "-style" of the window system, say) can change or end the program.
+    int programNameOnly = argc > 0 ? 1 : 0;
+    tk::initialize(programNameOnly, argv);
     return velmora::runProgram();
 }
