@@ -101,6 +101,22 @@ bool inPopup(const QWidget* w) {
     return false;
 }
 
+// What a modal window keeps from the program's other windows, as Qt's own modality would.
+bool isPointerInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::ToolTip:
+            return true;
+        default:
+            return false;
+    }
+}
+
 class InputFilter : public QObject {
   public:
     using QObject::QObject;
@@ -109,6 +125,10 @@ class InputFilter : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!watched->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(watched);
+        if (isPointerInput(event->type()) && blockedByModal(widget)) {
+            event->accept();  // handled: not passed on to the parents either
+            return true;
+        }
         if (event->type() == QEvent::KeyPress) onKeyPress(widget, static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::FocusIn) onFocusIn(widget);
         return false;

@@ -22,7 +22,8 @@ std::vector<int> mouseParams(QEvent::Type type, Qt::MouseButton button, Qt::Mous
 int virtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
 int modifierMask(Qt::KeyboardModifiers modifiers);
 
-// The application-wide filter that raises KeyDown and GotFocus; installed once.
+// The application-wide filter that raises KeyDown and GotFocus and holds back the mouse from
+// windows a modal window blocks; installed once.
 void installInputFilter();
 
 // Makes `window` the active window at once (the platform activates asynchronously).

@@ -31,13 +31,11 @@ QWidget* currentModal() {
     return nullptr;
 }
 
-// Inside `window`, its popups included.
-bool isInside(const QWidget* widget, const QWidget* window) {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (w == window) return true;
-        if (w->isWindow() && w->windowType() != Qt::Popup) return false;
-    }
-    return false;
+// The window that holds `widget`, taking a popup (a list's drop-down) as part of its owner's window.
+const QWidget* windowHolding(const QWidget* widget) {
+    const QWidget* w = widget;
+    while (w && (!w->isWindow() || w->windowType() == Qt::Popup)) w = w->parentWidget();
+    return w;
 }
 
 void bringForward(QWidget* window) {
@@ -53,8 +51,6 @@ void bringForward(QWidget* window) {
 void hideWindow(int id, QWidget* w) {
     w->hide();
     modalStack.erase(std::remove(modalStack.begin(), modalStack.end(), id), modalStack.end());
-    // Modality is applied at show; a later plain openWindow shows it modeless.
-    w->setWindowModality(Qt::NonModal);
 }
 
 void releaseHeldResources() {
@@ -90,16 +86,26 @@ void handleCloseRequest(int window, QCloseEvent* event) {
     hideWindow(window, w);
 }
 
-bool returnFocusToModal(QWidget* widget) {
+bool blockedByModal(const QWidget* widget) {
     QWidget* modal = currentModal();
-    if (!modal || isInside(widget, modal) || !ownerId(widget)) return false;
-    bringForward(modal);
+    if (!modal) return false;
+    // Only our own windows are held back; a message box or file dialog over the modal window
+    // is modal by itself and must take input.
+    const QWidget* window = windowHolding(widget);
+    return window && window != modal && idOfWidget(window);
+}
+
+bool returnFocusToModal(QWidget* widget) {
+    if (!blockedByModal(widget)) return false;
+    // A message box or file dialog over the modal window keeps the focus while it is open.
+    QWidget* dialog = QApplication::activeModalWidget();
+    bringForward(dialog ? dialog : currentModal());
     return true;
 }
 
 QWidget* focusTargetWhileModal(QWidget* widget) {
+    if (!blockedByModal(widget)) return widget;
     QWidget* modal = currentModal();
-    if (!modal || isInside(widget, modal)) return widget;
     QWidget* focus = modal->focusWidget();
     return focus ? focus : modal;
 }
@@ -118,13 +124,8 @@ void openWindow(int window, int showStyle) {
     w = widgetFor(window);  // an Open handler may have destroyed it
     if (!w) return;
     if (showStyle == MODAL) {
-        bool current = !modalStack.empty() && modalStack.back() == window && w->isVisible();
-        if (!current) {
-            if (w->isVisible() && w->windowModality() != Qt::ApplicationModal) w->hide();
-            w->setWindowModality(Qt::ApplicationModal);
-            modalStack.erase(std::remove(modalStack.begin(), modalStack.end(), window), modalStack.end());
-            modalStack.push_back(window);
-        }
+        modalStack.erase(std::remove(modalStack.begin(), modalStack.end(), window), modalStack.end());
+        modalStack.push_back(window);
     }
     bringForward(w);
     tk::repaintRect(window, {0, 0, w->width(), w->height()});

@@ -1,12 +1,17 @@
 // WinMain, Open and Close with their refusals, and modal windows.
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 
+#include "modal_script.h"
 #include "recorder.h"
 #include "toolkit/toolkit.h"
 
@@ -22,6 +27,13 @@ void refuseOnce(int, int, const std::vector<int>&) {
     if (closeRefusals-- > 0) tk::setEventResult(-1);
 }
 int held = 0;
+
+// What a window manager's close box makes of a click: a close request through the platform,
+// which Qt refuses for a window its own modality blocks. True when the window accepted it.
+bool platformCloseRequest(int window) {
+    return QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        tk::widgetOf(window)->windowHandle());
+}
 
 TEST(WinMain, RefusedOpenReturnsAtOnceWithNothingShown) {
     int win = makeWindow();
@@ -111,6 +123,25 @@ struct ModalFixture : testing::Test {
         about = tk::create(tk::WINDOW, "About", win, tk::CENTER, tk::CENTER, 400, 190, {tk::WS_SYSMENU});
         tk::attachHandler(win, tk::Close, handler<1>);
         tk::attachHandler(button, tk::Click, handler<2>);
+        tk::attachHandler(win, tk::Mouse, handler<5>);
+        tk::attachHandler(about, tk::Mouse, handler<6>);
+    }
+    // The Mouse messages `id` has seen.
+    std::vector<int> mouseOf(int id) {
+        std::vector<int> out;
+        for (const Seen& s : eventsOf(tk::Mouse))
+            if (s.id == id) out.push_back(s.params[0]);
+        return out;
+    }
+    // A click on the Save button, a move, a right click and a wheel notch, through the platform.
+    void pointerOnMain() {
+        QWindow* w = tk::widgetOf(win)->windowHandle();
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(40, 25));
+        QTest::mouseMove(w, QPoint(200, 200));
+        QTest::mouseClick(w, Qt::RightButton, {}, QPoint(200, 200));
+        QWindowSystemInterface::handleWheelEvent(w, QPointF(200, 200), w->mapToGlobal(QPointF(200, 200)), {},
+                                                 {0, 120});
+        QWindowSystemInterface::flushWindowSystemEvents();
     }
 };
 
@@ -127,36 +158,69 @@ TEST_F(ModalFixture, ModalWindowBlocksTheMouseKeepsTheFocusAndAnswersTheMainClos
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
         ASSERT_EQ(eventsOf(tk::KeyDown).size(), 1u);
         EXPECT_EQ(eventsOf(tk::KeyDown)[0].id, about);
-        // The mouse does not reach the main window.
-        QTest::mouseClick(tk::widgetOf(win)->windowHandle(), Qt::LeftButton, {}, QPoint(40, 25));
+        // The mouse does not reach the main window, but does reach the modal one.
+        pointerOnMain();
         EXPECT_TRUE(eventsOf(tk::Click).empty());
+        EXPECT_TRUE(mouseOf(win).empty());
+        QTest::mouseClick(a->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(mouseOf(about), (std::vector<int>{512, 513, 514}));  // the pointer enters, down, up
         // Focus given elsewhere comes back.
         tk::setFocus(label);
         EXPECT_EQ(tk::getFocusControl(), about);
         tk::widgetOf(button)->setFocus();
         EXPECT_EQ(tk::getFocusControl(), about);
         // A close request on the main window brings the modal window forward.
-        a->showMinimized();
-        tk::widgetOf(win)->close();
-        EXPECT_TRUE(tk::widgetOf(win) && tk::widgetOf(win)->isVisible());
-        EXPECT_TRUE(eventsOf(tk::Close).empty());
-        EXPECT_FALSE(a->isMinimized());
-        EXPECT_EQ(tk::getFocusControl(), about);
+        const std::pair<const char*, std::function<void()>> closeRequests[] = {
+            {"window manager", [&] { EXPECT_FALSE(platformCloseRequest(win)); }},
+            {"QWidget::close", [&] { EXPECT_FALSE(tk::widgetOf(win)->close()); }},
+        };
+        for (const auto& [how, request] : closeRequests) {
+            SCOPED_TRACE(how);
+            a->showMinimized();
+            request();
+            EXPECT_TRUE(tk::widgetOf(win) && tk::widgetOf(win)->isVisible());
+            EXPECT_TRUE(eventsOf(tk::Close).empty());
+            EXPECT_FALSE(a->isMinimized());
+            EXPECT_TRUE(a->isActiveWindow());
+            EXPECT_EQ(tk::getFocusControl(), about);
+        }
         // Closing it hides it; the main window takes input again.
         a->close();
         EXPECT_FALSE(a->isVisible());
-        QTest::mouseClick(tk::widgetOf(win)->windowHandle(), Qt::LeftButton, {}, QPoint(40, 25));
+        pointerOnMain();
         EXPECT_EQ(eventsOf(tk::Click).size(), 1u);
+        EXPECT_EQ(mouseOf(win), (std::vector<int>{512, 516, 517, 522}));
         tk::openWindow(about, tk::MODAL);
         EXPECT_EQ(tk::widgetOf(about), a);
         EXPECT_TRUE(a->isVisible());
         a->close();
         done = true;
-        tk::widgetOf(win)->close();
+        EXPECT_TRUE(platformCloseRequest(win));  // reaches Close now, which lets it go
     });
     tk::WinMain(win, 0);
     EXPECT_TRUE(done);
     EXPECT_EQ(eventsOf(tk::Close).size(), 1u);
+}
+
+TEST_F(ModalFixture, AMessageBoxOverTheModalWindowTakesTheFocusAndTheMouse) {
+    int answer = 0;
+    QTimer::singleShot(0, [&] {
+        tk::openWindow(about, tk::MODAL);
+        velmora::testing::ModalScript script({[] {
+            auto* box = velmora::testing::activeModal<QMessageBox>();
+            if (!box || !box->isActiveWindow()) return false;
+            EXPECT_TRUE(box->isAncestorOf(QApplication::focusWidget()));
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, ok->mapTo(box, ok->rect().center()));
+            return true;
+        }});
+        answer = tk::showMessageBox("Slot 1", "Clipboard", 0x40);
+        EXPECT_TRUE(script.finished());
+        tk::widgetOf(about)->close();
+        tk::widgetOf(win)->close();
+    });
+    tk::WinMain(win, 0);
+    EXPECT_EQ(answer, tk::IDOK);
 }
 
 }  // namespace
