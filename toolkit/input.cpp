@@ -82,6 +82,14 @@ void forwardWheel(QWidget* from, QWheelEvent* event) {
     event->accept();
     int delta = event->angleDelta().y();
     if (delta == 0) return;  // a sideways wheel has no message here
+    // Touchpads and fine-grained wheels send parts of a notch. Rounding each part down would
+    // scroll a whole notch towards the user for every part and never away, so the parts add
+    // up until they make whole notches; a turn the other way starts afresh.
+    static int pending = 0;
+    if ((pending < 0) != (delta < 0)) pending = 0;
+    pending += delta;
+    delta = pending / 120 * 120;
+    pending -= delta;
     int window = 0;
     QWidget* target = windowWidgetOf(from, &window);
     if (!target) return;
