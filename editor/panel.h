@@ -16,7 +16,7 @@ extern ValueList topValues, bottomValues, specialValues;
 
 // The toolkit drop-down list `id` seen through the vocabulary procedures' list interface.
 class ComboList : public ListControl {
-public:
+  public:
     explicit ComboList(int id) : id_(id) {}
     void addItem(const std::string& text) override;
     int getCount() const override;
@@ -24,7 +24,7 @@ public:
     void setIndex(int position) override;
     int getIndex() const override;
 
-private:
+  private:
     int id_;
 };
 

@@ -25,13 +25,13 @@ extern const std::array<std::string, 4> blockNames;
 
 // A drop-down list as the vocabulary procedures use it. Positions count from 1; 0 = none.
 class ListControl {
-public:
+  public:
     virtual ~ListControl() = default;
-    virtual void addItem(const std::string& text) = 0;      // appends, raises no event
+    virtual void addItem(const std::string& text) = 0;  // appends, raises no event
     virtual int getCount() const = 0;
-    virtual std::string getItem(int position) const = 0;    // 0: the selected item, "" if none
-    virtual void setIndex(int position) = 0;                // raises no event
-    virtual int getIndex() const = 0;                       // 0 when none is selected
+    virtual std::string getItem(int position) const = 0;  // 0: the selected item, "" if none
+    virtual void setIndex(int position) = 0;              // raises no event
+    virtual int getIndex() const = 0;                     // 0 when none is selected
 };
 
 // Element p-1 holds the byte carried by item p.

@@ -11,7 +11,7 @@
 namespace tk {
 
 class ScriptedDesktop : public Desktop {
-public:
+  public:
     enum class Kind { MessageBox, OpenFile, SaveFile, Shell };
 
     struct Call {
@@ -43,7 +43,7 @@ public:
                              const std::vector<std::string>& filters) override;
     void openDocument(const std::string& operation, const std::string& path, int showCommand) override;
 
-private:
+  private:
     struct Answer {
         bool isFile;
         int button;

@@ -47,12 +47,12 @@ inline constexpr unsigned WS_THICKFRAME = 0x40000;
 inline constexpr unsigned SRCCOPY = 0xCC0020;
 
 // Standard frame taken off a WINDOW's outer size for its client area.
-inline constexpr int kFrameWidth = 3;     // each side, top and bottom: client = (w - 6) x (h - 25)
+inline constexpr int kFrameWidth = 3;  // each side, top and bottom: client = (w - 6) x (h - 25)
 inline constexpr int kTitleBarHeight = 19;
 
 // A caption, or a caption with its tooltip: create(PUSHBUTTON, {"Save", "Save the file"}, ...).
 struct Caption {
-    Caption(const char* text) : text(text) {}  // NOLINT: implicit on purpose
+    Caption(const char* text) : text(text) {}             // NOLINT: implicit on purpose
     Caption(std::string text) : text(std::move(text)) {}  // NOLINT
     Caption(std::string text, std::string tooltip) : text(std::move(text)), tooltip(std::move(tooltip)) {}
     std::string text;
@@ -158,14 +158,14 @@ void setFocus(int id);
 int getFocusControl();  // 0 when the focus is in no window of the program
 
 int findParent(int id);
-Rect getRect(int id);    // in the parent's client coordinates (screen for a window)
-Size getCtlSize(int id); // pictures, bitmaps and controls; for a WINDOW its outer size
+Rect getRect(int id);     // in the parent's client coordinates (screen for a window)
+Size getCtlSize(int id);  // pictures, bitmaps and controls; for a WINDOW its outer size
 
 // ---------------------------------------------------------------- pointer and hit tests
 
 Point getCursorScreenPos();
-Point clientOrigin(int id);        // screen position of the control's client-area origin
-Point getPointerRelPos(int id);    // pointer now, relative to the control's client origin
+Point clientOrigin(int id);      // screen position of the control's client-area origin
+Point getPointerRelPos(int id);  // pointer now, relative to the control's client origin
 // 1 when left <= x < left + width - 1 and top <= y < top + height - 1 (last column and row
 // are outside), with (left, top) the client origin on the screen and width, height the outer size.
 int isScreenPointInControl(int id, int x, int y);
@@ -215,7 +215,7 @@ inline constexpr int IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;
 
 // Dialogs and the shell. The default uses Qt dialogs and xdg-open; tests install their own.
 class Desktop {
-public:
+  public:
     virtual ~Desktop() = default;
     virtual int messageBox(const std::string& text, const std::string& title, int style) = 0;
     // filters: Windows-style (description, pattern) pairs, flattened. "" when cancelled.
@@ -230,8 +230,10 @@ public:
 void setDesktop(Desktop* desktop);
 
 int showMessageBox(const std::string& text, const std::string& title, int style);
-std::string askOpenFileName(int owner, const std::string& defaultName, const std::vector<std::string>& filters);
-std::string askSaveFileName(int owner, const std::string& defaultName, const std::vector<std::string>& filters);
+std::string askOpenFileName(int owner, const std::string& defaultName,
+                            const std::vector<std::string>& filters);
+std::string askSaveFileName(int owner, const std::string& defaultName,
+                            const std::vector<std::string>& filters);
 void shellExecute(const std::string& operation, const std::string& path, int showCommand);
 
 }  // namespace tk

@@ -210,9 +210,14 @@ TEST(Mouse, ThroughAGroupInTheWindowsClientCoordinates) {
         int delta;
         Qt::KeyboardModifiers mods;
         int notches, mask;
-    } wheels[] = {{120, {}, 1, 0},  {-240, {}, -2, 0}, {-60, {}, 0, 0},
-                  {-60, {}, -1, 0}, {60, Qt::ControlModifier, 0, 2}, {-30, {}, 0, 0},
-                  {60, {}, 0, 0},   {60, {}, 1, 0}};
+    } wheels[] = {{120, {}, 1, 0},
+                  {-240, {}, -2, 0},
+                  {-60, {}, 0, 0},
+                  {-60, {}, -1, 0},
+                  {60, Qt::ControlModifier, 0, 2},
+                  {-30, {}, 0, 0},
+                  {60, {}, 0, 0},
+                  {60, {}, 1, 0}};
     for (const Wheel& c : wheels) {
         seen().clear();
         QPoint at(40, 200);
