@@ -62,6 +62,9 @@ int idOfWidget(const QWidget* widget) {
 int ownerId(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         if (int id = idOfWidget(w)) return id;
+        // A dialog of its own (a message box, a file dialog) belongs to no control, even when
+        // it sits over one of ours; only a list's popup counts as part of its list.
+        if (w->isWindow() && w->windowType() != Qt::Popup) return 0;
     }
     return 0;
 }

@@ -37,7 +37,8 @@ void removeObject(int id);
 void linkWidget(QWidget* widget, int id);
 // The id of exactly this widget, 0 if none.
 int idOfWidget(const QWidget* widget);
-// The id of this widget or of its nearest registered ancestor (across popup windows), 0 if none.
+// The id of this widget or of its nearest registered ancestor (across popup windows, not
+// across a dialog's window), 0 if none.
 int ownerId(const QWidget* widget);
 // The WINDOW a control lives in (the window itself for a WINDOW), 0 if none.
 int windowOf(int id);

@@ -223,4 +223,27 @@ TEST_F(ModalFixture, AMessageBoxOverTheModalWindowTakesTheFocusAndTheMouse) {
     EXPECT_EQ(answer, tk::IDOK);
 }
 
+// A dialog's keys are its own: Esc that closes a box over the main window is no KeyDown of
+// the program, and while it is open the focus is in none of the program's controls.
+TEST_F(ModalFixture, KeysInAMessageBoxReachNoKeyDown) {
+    int answer = 0;
+    QTimer::singleShot(0, [&] {
+        tk::attachHandler(tk::ScreenWide, tk::KeyDown, handler<4>);
+        velmora::testing::ModalScript script({[] {
+            auto* box = velmora::testing::activeModal<QMessageBox>();
+            if (!box || !box->isActiveWindow()) return false;
+            EXPECT_EQ(tk::getFocusControl(), 0);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+            velmora::testing::postKey(QApplication::focusWidget(), Qt::Key_Escape);
+            return true;
+        }});
+        answer = tk::showMessageBox("Save the changes?", "Velmora", 0x33);
+        EXPECT_TRUE(script.finished());
+        EXPECT_TRUE(eventsOf(tk::KeyDown).empty());
+        tk::widgetOf(win)->close();
+    });
+    tk::WinMain(win, 0);
+    EXPECT_EQ(answer, tk::IDCANCEL);
+}
+
 }  // namespace
