@@ -16,7 +16,7 @@ namespace tk::detail {
 
 // ---------------------------------------------------------------- WindowWidget
 
-WindowWidget::WindowWidget(int id, QWidget* owner) : QWidget(owner, Qt::Window), id_(id) {
+WindowWidget::WindowWidget(int id, QWidget* owner) : ForwardsMouse(owner, Qt::Window), id_(id) {
     setMouseTracking(true);
 }
 
@@ -29,25 +29,10 @@ void WindowWidget::closeEvent(QCloseEvent* event) {
     handleCloseRequest(id_, event);
 }
 
-void WindowWidget::mousePressEvent(QMouseEvent* event) {
-    forwardMouse(this, event);
-}
-void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
-    forwardMouse(this, event);
-}
-void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    forwardMouse(this, event);
-}
-void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
-    forwardMouse(this, event);
-}
-void WindowWidget::wheelEvent(QWheelEvent* event) {
-    forwardWheel(this, event);
-}
-
 // ---------------------------------------------------------------- GroupWidget
 
-GroupWidget::GroupWidget(int id, const QString& title, QWidget* parent) : QGroupBox(title, parent), id_(id) {
+GroupWidget::GroupWidget(int id, const QString& title, QWidget* parent)
+    : ForwardsMouse(title, parent), id_(id) {
     // Moves without a button reach the window's Mouse handlers too.
     setMouseTracking(true);
 }
@@ -55,23 +40,6 @@ GroupWidget::GroupWidget(int id, const QString& title, QWidget* parent) : QGroup
 void GroupWidget::paintEvent(QPaintEvent* event) {
     QGroupBox::paintEvent(event);
     paintSurface(this, id_, event);
-}
-
-// The group box is transparent to the mouse: its input belongs to the window beneath.
-void GroupWidget::mousePressEvent(QMouseEvent* event) {
-    forwardMouse(this, event);
-}
-void GroupWidget::mouseReleaseEvent(QMouseEvent* event) {
-    forwardMouse(this, event);
-}
-void GroupWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    forwardMouse(this, event);
-}
-void GroupWidget::mouseMoveEvent(QMouseEvent* event) {
-    forwardMouse(this, event);
-}
-void GroupWidget::wheelEvent(QWheelEvent* event) {
-    forwardWheel(this, event);
 }
 
 // ---------------------------------------------------------------- ScrollBarWidget

@@ -6,36 +6,43 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include "toolkit/input.h"
+
 namespace tk::detail {
 
-class WindowWidget : public QWidget {
+// All mouse input of the widget becomes Mouse events of the window that holds it.
+template <typename Base>
+class ForwardsMouse : public Base {
+  public:
+    using Base::Base;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override { forwardMouse(this, event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { forwardMouse(this, event); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { forwardMouse(this, event); }
+    void mouseMoveEvent(QMouseEvent* event) override { forwardMouse(this, event); }
+    void wheelEvent(QWheelEvent* event) override { forwardWheel(this, event); }
+};
+
+class WindowWidget : public ForwardsMouse<QWidget> {
   public:
     WindowWidget(int id, QWidget* owner);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
   private:
     int id_;
 };
 
-class GroupWidget : public QGroupBox {
+// The group box is transparent to the mouse: its input belongs to the window beneath.
+class GroupWidget : public ForwardsMouse<QGroupBox> {
   public:
     GroupWidget(int id, const QString& title, QWidget* parent);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
   private:
     int id_;
