@@ -12,10 +12,4 @@ add_library(toolkit STATIC
   ${CMAKE_CURRENT_LIST_DIR}/windows.cpp
 )
 target_include_directories(toolkit PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(toolkit PUBLIC Qt6::Widgets)
-if(TARGET toolkit_desktop)
-  target_link_libraries(toolkit PUBLIC toolkit_desktop)
-  if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/bitmap_file.h)
-    target_compile_definitions(toolkit PRIVATE VELMORA_HAVE_BITMAP_FILE)
-  endif()
-endif()
+target_link_libraries(toolkit PUBLIC Qt6::Widgets toolkit_desktop)

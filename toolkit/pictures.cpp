@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "toolkit/bitmap_file.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/paint.h"
 #include "toolkit/registry.h"
-#ifdef VELMORA_HAVE_BITMAP_FILE
-#include "toolkit/bitmap_file.h"
-#endif
 
 namespace tk::detail {
 namespace {
@@ -207,18 +205,12 @@ void repaintRect(int window, Rect rect) {
 }
 
 int loadBitmap(const std::string& path) {
-#ifdef VELMORA_HAVE_BITMAP_FILE
-    QImage image = readBitmapFile(path);
+    QImage image = readBitmapFile(path);  // already RGB32
     if (image.isNull()) return 0;
-    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
     Object o;
     o.kind = Kind::Bitmap;
     o.image = std::move(image);
     return addObject(std::move(o));
-#else
-    (void)path;
-    return 0;
-#endif
 }
 
 }  // namespace tk
