@@ -111,25 +111,29 @@ void blitScaled(int dest, int destX, int destY, int destWidth, int destHeight, i
     if (!to || !from || destWidth <= 0 || destHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return;
     QImage copy;
     if (to == from) copy = from->copy(), from = &copy;
+    // Only the part of the enlargement inside the destination is visited: columns i0..i1-1
+    // and rows j0..j1-1 of it.
+    const int i0 = int(std::max<long long>(0, -(long long)destX));
+    const int i1 = int(std::min<long long>(destWidth, (long long)to->width() - destX));
+    const int j0 = int(std::max<long long>(0, -(long long)destY));
+    const int j1 = int(std::min<long long>(destHeight, (long long)to->height() - destY));
+    if (i0 >= i1 || j0 >= j1) return;
     // Destination column i shows source column sourceX + i * sourceWidth / destWidth.
-    std::vector<int> columns(size_t(destWidth), -1);
-    for (int i = 0; i < destWidth; ++i) {
-        int tx = destX + i;
+    std::vector<int> columns(size_t(i1 - i0), -1);
+    for (int i = i0; i < i1; ++i) {
         long long sx = sourceX + (long long)i * sourceWidth / destWidth;
-        if (tx >= 0 && tx < to->width() && sx >= 0 && sx < from->width()) columns[size_t(i)] = int(sx);
+        if (sx >= 0 && sx < from->width()) columns[size_t(i - i0)] = int(sx);
     }
     QRect touched;
-    for (int j = 0; j < destHeight; ++j) {
-        int ty = destY + j;
+    for (int j = j0; j < j1; ++j) {
         long long sy = sourceY + (long long)j * sourceHeight / destHeight;
-        if (ty < 0 || ty >= to->height() || sy < 0 || sy >= from->height()) continue;
-        quint32* out = row(*to, ty);
+        if (sy < 0 || sy >= from->height()) continue;
+        quint32* out = row(*to, destY + j);
         const quint32* in = row(*from, int(sy));
-        for (int i = 0; i < destWidth; ++i) {
-            if (columns[size_t(i)] >= 0) out[destX + i] = in[columns[size_t(i)]];
+        for (int i = i0; i < i1; ++i) {
+            if (columns[size_t(i - i0)] >= 0) out[destX + i] = in[columns[size_t(i - i0)]];
         }
-        touched |=
-            QRect(std::max(destX, 0), ty, std::min(destX + destWidth, to->width()) - std::max(destX, 0), 1);
+        touched |= QRect(destX + i0, destY + j, i1 - i0, 1);
     }
     written(dest, touched);
 }

@@ -83,6 +83,10 @@ TEST(Pictures, BlitScaledRepeatsPixelsInBlocks) {
     EXPECT_EQ(tk::imageOf(small).pixel(0, 4), coded(0, 0));  // dest column 2 of the enlargement
     EXPECT_EQ(tk::imageOf(small).pixel(2, 7), coded(1, 0));
     EXPECT_EQ(tk::imageOf(small).pixel(0, 3), qRgb(0, 0, 0));
+    // Only the part inside the destination is visited, however large the enlargement.
+    tk::blitScaled(small, -1000000000, -1000000000, 2000000000, 2000000000, src, 0, 0, 32, 32);
+    EXPECT_EQ(tk::imageOf(small).pixel(0, 0), coded(16, 16));
+    EXPECT_EQ(tk::imageOf(small).pixel(7, 7), coded(16, 16));
 }
 
 TEST(Pictures, HollowRectanglesCoverTheirOutlineOnlyAndClip) {
