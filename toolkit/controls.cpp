@@ -90,7 +90,6 @@ int create(ControlType type, const Caption& caption, int parent, int x, int y, i
     height = std::max(height, 0);
     obj.outer = {width, height};
     int id = addObject(std::move(obj));
-    Object* o = object(id);
     QWidget* parentWidget = p ? p->widget.data() : nullptr;
     QString text = qs(caption.text);
     QWidget* w = nullptr;
@@ -156,7 +155,11 @@ int create(ControlType type, const Caption& caption, int parent, int x, int y, i
         case PIXMAP:
             break;
     }
-    o = object(id);
+    if (!w) {  // not a type of ours
+        removeObject(id);
+        return 0;
+    }
+    Object* o = object(id);
     o->widget = w;
     linkWidget(w, id);
     if (type != WINDOW) {

@@ -103,8 +103,8 @@ inline constexpr char kPathSeparator = '/';
 
 // ---------------------------------------------------------------- creation and wiring
 
-// Creates a control and returns its id (ids are never 0 or ScreenWide). Positions are pixels in
-// the parent's client area; x/y may be CENTER for a WINDOW. For a WINDOW, width and height
+// Creates a control and returns its id (never ScreenWide; 0 for a type not listed above).
+// Positions are pixels in the parent's client area; x/y may be CENTER for a WINDOW. For a WINDOW, width and height
 // are its outer size; the client area is that minus the standard frame. A width or height
 // of 0 or less reaches to that many pixels short of the parent's right or bottom client
 // edge (-10: ten pixels short). Raises no event.

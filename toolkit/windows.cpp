@@ -21,6 +21,11 @@ QWidget* widgetFor(int id) {
     return o && o->kind == Kind::Control ? o->widget.data() : nullptr;
 }
 
+QWidget* windowWidget(int id) {
+    Object* o = object(id);
+    return o && o->type == WINDOW ? widgetFor(id) : nullptr;
+}
+
 // The modal window now in charge: the top of the stack that is still shown.
 QWidget* currentModal() {
     while (!modalStack.empty()) {
@@ -117,9 +122,8 @@ namespace tk {
 using namespace detail;
 
 void openWindow(int window, int showStyle) {
-    QWidget* w = widgetFor(window);
-    Object* o = object(window);
-    if (!w || o->type != WINDOW) return;
+    QWidget* w = windowWidget(window);
+    if (!w) return;
     if (dispatch(window, Open) == kRefused) return;
     w = widgetFor(window);  // an Open handler may have destroyed it
     if (!w) return;
@@ -132,10 +136,10 @@ void openWindow(int window, int showStyle) {
 }
 
 int WinMain(int window, int /*showStyle*/) {
-    QWidget* w = widgetFor(window);
-    if (!w) return 0;
+    // Only a WINDOW's destruction ends the loop; anything else would never end it.
+    if (!windowWidget(window)) return 0;
     if (dispatch(window, Open) == kRefused) return 0;
-    QPointer<QWidget> main = widgetFor(window);
+    QPointer<QWidget> main = windowWidget(window);
     if (!main) return 0;
     theMainWindow = window;
     QEventLoop loop;

@@ -155,4 +155,44 @@ TEST(Fonts, FaceThroughFontconfigPointsAndAttributeFlags) {
     EXPECT_FALSE(f.underline());
 }
 
+// Odd calls: unknown ids, the screen-wide id, pictures and controls of the wrong type are
+// left alone, read as empty and raise nothing.
+TEST(Operations, UnknownIdsAndTheWrongControlTypeDoNothing) {
+    int win = mainWindow();
+    int label = tk::create(tk::CTEXT, "x", win, 0, 0, 50, 20);
+    int picture = tk::create(tk::PIXMAP, "", 0, 0, 0, 8, 8);
+    for (tk::Event e : {tk::Open, tk::Scroll, tk::Paint}) tk::attachHandler(tk::ScreenWide, e, handler<1>);
+    for (int id : {0, tk::ScreenWide, 999999, picture, label}) {
+        SCOPED_TRACE(id);
+        tk::addItem(id, "a");
+        tk::setIndex(id, 1);
+        tk::setCheck(id, 1);
+        tk::setScrollRange(id, 0, 10);
+        tk::setScrollPos(id, 5);
+        EXPECT_EQ(tk::getCount(id), 0);
+        EXPECT_EQ(tk::getItem(id, 0), "");
+        EXPECT_EQ(tk::getIndex(id), 0);
+        EXPECT_EQ(tk::isChecked(id), 0);
+        EXPECT_EQ(tk::getScrollPos(id), 0);
+        tk::blitWhole(id, 0, 0, label);
+        tk::blitScaled(label, 0, 0, 4, 4, id, 0, 0, 1, 1);
+        tk::drawShapeList(label, {tk::ShapeRect{1, 0, 0, 4, 4}});
+        tk::openWindow(id, tk::MODAL);
+        EXPECT_EQ(tk::WinMain(id, 0), 0);  // at once: no window to run
+        if (id == label) continue;
+        tk::setText(id, "t");
+        tk::setFont(id, "courier new", 10, 1);
+        tk::setFocus(id);
+        tk::repaintRect(id, {0, 0, 4, 4});
+        EXPECT_EQ(tk::getText(id), "");
+        EXPECT_EQ(tk::getRect(id), tk::Rect{});
+        EXPECT_EQ(tk::clientOrigin(id), tk::Point{});
+        EXPECT_EQ(tk::isScreenPointInControl(id, 0, 0), 0);
+        EXPECT_EQ(tk::findParent(id), 0);
+    }
+    EXPECT_FALSE(tk::widgetOf(label)->isWindow() || tk::widgetOf(win)->isVisible());
+    EXPECT_EQ(tk::create(static_cast<tk::ControlType>(99), "", win, 0, 0, 10, 10), 0);
+    EXPECT_TRUE(seen().empty());
+}
+
 }  // namespace
