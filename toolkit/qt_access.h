@@ -9,7 +9,6 @@ namespace tk {
 
 // The widget of a control or window; nullptr for pictures, bitmaps and unknown ids.
 QWidget* widgetOf(int id);
-// The top-level QWidget of a WINDOW whose outer size create() was given.
 // Pixels: a PIXMAP or bitmap's image; a WINDOW's or GROUP's client surface (what blits drew).
 QImage imageOf(int id);
 // The id of a widget made by create(), 0 if none.
