@@ -20,10 +20,6 @@ std::map<int, Object>& allObjects() {
 
 namespace {
 
-std::map<int, Object>& objects() {
-    return allObjects();
-}
-
 QHash<const QWidget*, int>& widgetIds() {
     static QHash<const QWidget*, int> ids;
     return ids;
@@ -34,20 +30,20 @@ int nextId = ScreenWide + 1;
 }  // namespace
 
 Object* object(int id) {
-    auto& all = objects();
+    auto& all = allObjects();
     auto it = all.find(id);
     return it == all.end() ? nullptr : &it->second;
 }
 
 int addObject(Object obj) {
     int id = nextId++;
-    objects().emplace(id, std::move(obj));
+    allObjects().emplace(id, std::move(obj));
     return id;
 }
 
 void removeObject(int id) {
     if (id == ScreenWide) return;
-    objects().erase(id);
+    allObjects().erase(id);
 }
 
 void linkWidget(QWidget* widget, int id) {
