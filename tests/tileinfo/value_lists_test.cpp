@@ -83,14 +83,16 @@ TEST(FillCombo, KeepsTheEntriesOfTheLoadedEpisode) {
     }
 }
 
+// A byte of one list in one episode, and the item text it must select.
+struct ByteCase {
+    const Vocabulary* vocabulary;
+    char episode;
+    int byte;
+    const char* text;
+};
+
 TEST(SetComboValue, SelectsTheFirstItemCarryingAKnownByte) {
-    struct Case {
-        const Vocabulary* vocabulary;
-        char episode;
-        int byte;
-        const char* text;
-    };
-    const Case cases[] = {
+    const ByteCase cases[] = {
         {&specialVocabulary, '4', 2, "Door, or entry to Miragia"},
         {&specialVocabulary, '5', 2, "Door"},
         {&specialVocabulary, '6', 2, "Door"},
@@ -102,7 +104,7 @@ TEST(SetComboValue, SelectsTheFirstItemCarryingAKnownByte) {
         {&specialVocabulary, '4', 0x85 & 0x7F, "Switch for moving platforms (off)"},
         {&specialVocabulary, '5', 0x85 & 0x7F, "Switch for moving platforms (off)"},
     };
-    for (const Case& c : cases) {
+    for (const ByteCase& c : cases) {
         FilledList f = filled(*c.vocabulary, c.episode);
         const ValueList before = f.values;
         ValueList after = setComboValue(c.byte, f.values, f.list);
@@ -116,13 +118,7 @@ TEST(SetComboValue, SelectsTheFirstItemCarryingAKnownByte) {
 }
 
 TEST(SetComboValue, AddsOneSeparatorAndAnItemPerUnknownByte) {
-    struct Case {
-        const Vocabulary* vocabulary;
-        char episode;
-        int byte;
-        const char* text;
-    };
-    const Case cases[] = {
+    const ByteCase cases[] = {
         {&topVocabulary, '4', 57, "--- UNKNOWN VALUE $39 ---"},
         {&topVocabulary, '6', 57, "--- UNKNOWN VALUE $39 ---"},
         {&bottomVocabulary, '4', 33, "--- UNKNOWN VALUE $21 ---"},
@@ -130,7 +126,7 @@ TEST(SetComboValue, AddsOneSeparatorAndAnItemPerUnknownByte) {
         {&specialVocabulary, '6', 0x85 & 0x7F, "--- UNKNOWN VALUE $05 ---"},
         {&topVocabulary, '5', 255, "--- UNKNOWN VALUE $FF ---"},
     };
-    for (const Case& c : cases) {
+    for (const ByteCase& c : cases) {
         SCOPED_TRACE(c.text);
         FilledList f = filled(*c.vocabulary, c.episode);
         ValueList expected = f.values;
