@@ -67,6 +67,7 @@ using namespace detail;
 
 int create(ControlType type, const Caption& caption, int parent, int x, int y, int width, int height,
            Style style) {
+    if (type < WINDOW || type > PIXMAP) return 0;  // not a type of ours
     Object* p = object(parent);
     if (p && (p->kind != Kind::Control || !p->widget)) p = nullptr;
     Object obj;
@@ -154,10 +155,6 @@ int create(ControlType type, const Caption& caption, int parent, int x, int y, i
         }
         case PIXMAP:
             break;
-    }
-    if (!w) {  // not a type of ours
-        removeObject(id);
-        return 0;
     }
     Object* o = object(id);
     o->widget = w;

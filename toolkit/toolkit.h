@@ -12,7 +12,7 @@ namespace tk {
 
 // ---------------------------------------------------------------- ids, types, events
 
-enum ControlType {
+enum ControlType : int {
     WINDOW,        // top-level window, hidden until opened
     GROUP,         // framed group box; mouse input passes through to its window
     PUSHBUTTON,    // raises Click
