@@ -13,8 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include "editor/controls.h"
 #include "editor/panel.h"
-#include "editor/program.h"
 #include "editor/saving.h"
 #include "editor/views.h"
 #include "harness.h"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "editor/controls.h"
 #include "editor/program.h"
 #include "toolkit/toolkit.h"
 

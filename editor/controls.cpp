@@ -3,7 +3,6 @@
 #include "controls.h"
 
 #include "about.h"
-#include "program.h"
 #include "toolkit/toolkit.h"
 
 using namespace tk;

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "editor/controls.h"
 #include "editor/panel.h"
-#include "editor/program.h"
 #include "editor/views.h"
 #include "tileinfo/vocabulary.h"
 #include "toolkit/toolkit.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "editor/controls.h"
 #include "editor/panel.h"
-#include "editor/program.h"
 #include "editor/views.h"
 #include "tileinfo/tileinfo.h"
 #include "toolkit/toolkit.h"

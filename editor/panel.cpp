@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "program.h"
+#include "controls.h"
 #include "tileinfo/tileinfo.h"
 #include "toolkit/toolkit.h"
 

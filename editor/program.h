@@ -1,18 +1,10 @@
 #pragma once
-// The program's top level: the controls of the main and About windows, their fonts, ranges
-// and wiring, the start values, the program folder and the hand-over to the message loop.
+// The program's top level: the wiring, the start values, the program folder and the hand-over
+// to the message loop.
 
 #include <string>
 
 namespace velmora {
-
-// Control ids, in creation order.
-extern int mainWin, fileGroup, saveBtn, saveAsBtn, aboutBtn, helpBtn, fileInfoLabel;
-extern int bgGroup, bgTileLabel, bgTimeLabel, bgTimeBar;
-extern int fgGroup, fgTileLabel, topCombo, leftToggle, rightToggle, bottomCombo, specialCombo, frontToggle,
-    fgTimeLabel, fgTimeBar;
-extern int aboutWin, aboutLogoLabel, aboutTagLabel, aboutTextLabel;
-extern int bgPixmap, fgPixmap;
 
 // Folder of the program's file, ending in the path separator ("" when it cannot be had).
 extern std::string programDir;

@@ -4,8 +4,9 @@
 
 #include <string>
 
+#include "editor/controls.h"
 #include "editor/panel.h"
-#include "editor/program.h"
+#include "editor/startup.h"
 #include "tileinfo/tileinfo.h"
 #include "toolkit/toolkit.h"
 

@@ -3,8 +3,8 @@
 
 #include "startup.h"
 
+#include "controls.h"
 #include "panel.h"
-#include "program.h"
 #include "tileinfo/tileinfo.h"
 #include "tileinfo/vocabulary.h"
 #include "toolkit/toolkit.h"
@@ -13,6 +13,8 @@
 using namespace tk;
 
 namespace velmora {
+
+std::string tileInfoFile;
 
 namespace {
 

@@ -7,6 +7,9 @@
 
 namespace velmora {
 
+// Full path of the file being edited: the one the dialogue read, replaced by Save As.
+extern std::string tileInfoFile;
+
 // Open handler of the main window; refuses the opening when the user gives up.
 void mainLoad(int id, int event, const std::vector<int>& params);
 

@@ -3,8 +3,8 @@
 
 #include "views.h"
 
+#include "controls.h"
 #include "panel.h"
-#include "program.h"
 #include "toolkit/toolkit.h"
 
 using namespace tk;

@@ -14,13 +14,6 @@ const std::array<EpisodeLayout, 3> episodeTable = {{
      "tiles\n\nOffset:\n$25212"},
 }};
 
-std::array<Plane, 2> bgTileInfo;
-std::array<Plane, 7> fgTileInfo;
-char episodeDigit = '\0';
-int bgTileCount = 0;
-int fgTileCount = 0;
-std::string tileInfoFile;
-
 const EpisodeLayout* findEpisodeLayout(std::int64_t length) {
     for (const EpisodeLayout& row : episodeTable) {
         if (row.fileSize == length) return &row;

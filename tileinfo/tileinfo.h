@@ -35,8 +35,6 @@ extern std::array<Plane, 7> fgTileInfo;
 extern char episodeDigit;
 extern int bgTileCount;
 extern int fgTileCount;
-// Full path of the file being edited (set by the start-up dialogue, replaced by Save As).
-extern std::string tileInfoFile;
 
 enum class ReadOutcome { NotOpened, UnknownLength, Read };
 

@@ -7,6 +7,13 @@
 #include "tileinfo/tileinfo.h"
 
 namespace velmora {
+
+std::array<Plane, 2> bgTileInfo;
+std::array<Plane, 7> fgTileInfo;
+char episodeDigit = '\0';
+int bgTileCount = 0;
+int fgTileCount = 0;
+
 namespace {
 
 // Closes the descriptor on every way out of readTileInfo.

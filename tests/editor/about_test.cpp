@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/controls.h"
 #include "editor/panel.h"
 #include "editor/program.h"
 #include "harness.h"

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "editor/controls.h"
 #include "editor/panel.h"
 #include "editor/program.h"
 

@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include "editor/controls.h"
 #include "editor/panel.h"
-#include "editor/program.h"
 #include "editor/views.h"
 #include "harness.h"
 #include "tileinfo/tileinfo.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/program.h"
+#include "editor/controls.h"
 #include "fuzz/seed_samples.h"
 #include "harness.h"
 

@@ -11,7 +11,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
-#include "editor/program.h"
+#include "editor/controls.h"
 #include "harness.h"
 #include "tileinfo/tileinfo.h"
 

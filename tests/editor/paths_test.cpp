@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/program.h"
+#include "editor/controls.h"
+#include "editor/startup.h"
 #include "harness.h"
 #include "tileinfo/tileinfo.h"
 

@@ -8,6 +8,7 @@
 #include <QFont>
 
 #include "editor/about.h"
+#include "editor/controls.h"
 #include "editor/panel.h"
 #include "harness.h"
 

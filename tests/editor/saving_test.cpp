@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/controls.h"
 #include "editor/panel.h"
-#include "editor/program.h"
+#include "editor/startup.h"
 #include "harness.h"
 #include "tileinfo/tileinfo.h"
 

@@ -1,13 +1,15 @@
 // The start-up dialogue run for real: welcome box, the three file dialogs, every error box
 // and retry, giving up, and the state the editor is left in.
 
+#include "editor/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <map>
 
+#include "editor/controls.h"
 #include "editor/panel.h"
-#include "editor/program.h"
 #include "editor/views.h"
 #include "harness.h"
 #include "tileinfo/tileinfo.h"

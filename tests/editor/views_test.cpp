@@ -7,8 +7,8 @@
 
 #include <set>
 
+#include "editor/controls.h"
 #include "editor/panel.h"
-#include "editor/program.h"
 #include "harness.h"
 
 using namespace velmora;
