@@ -4,7 +4,6 @@
 #include <string>
 
 #include "editor/controls.h"
-#include "editor/panel.h"
 #include "editor/views.h"
 #include "tileinfo/vocabulary.h"
 #include "toolkit/toolkit.h"
@@ -31,8 +30,9 @@ bool validSlot(int slot) {
 // The group whose screen rectangle holds the pointer now; 0 for none.
 int groupUnderPointer() {
     const tk::Point p = tk::getCursorScreenPos();
-    if (tk::isScreenPointInControl(bgGroup, p.x, p.y)) return kBackground;
-    if (tk::isScreenPointInControl(fgGroup, p.x, p.y)) return kForeground;
+    for (const int group : {kBackground, kForeground}) {
+        if (tk::isScreenPointInControl(tileView(group).group, p.x, p.y)) return group;
+    }
     return 0;
 }
 
@@ -70,56 +70,44 @@ void anyKey(int, int, const std::vector<int>& params) {
 }
 
 void revertTile(int group) {
-    if (group == kBackground) {
-        loadBgControls();
-        drawBgTiles();
-        repaintControl(bgGroup);
-    } else {
-        loadFgControls();
-        drawFgTiles();
-        repaintControl(fgGroup);
-    }
+    const TileView& view = tileView(group);
+    view.load();
+    redrawView(view);
 }
 
 void clipCopy(int group, int slot) {
     if (!validSlot(slot)) return;
     const int s = slot - 1;
-    if (group == kBackground) {
-        clipTime[s] = tk::getScrollPos(bgTimeBar);
-        clipNext[s] = bgNext;
-        return;
-    }
+    const TileView& view = tileView(group);
+    clipTime[s] = tk::getScrollPos(view.timeBar);
+    clipNext[s] = view.next;
+    // The lists and toggles are the foreground's alone.
+    if (group == kBackground) return;
     clipTop[s] = tk::getIndex(topCombo);
     clipRight[s] = tk::isChecked(rightToggle);
     clipBottom[s] = tk::getIndex(bottomCombo);
     clipLeft[s] = tk::isChecked(leftToggle);
-    clipNext[s] = fgNext;
     clipSpecial[s] = tk::getIndex(specialCombo);
     clipFront[s] = tk::isChecked(frontToggle);
-    clipTime[s] = tk::getScrollPos(fgTimeBar);
 }
 
 void clipPaste(int group, int slot) {
     if (!validSlot(slot)) return;
     const int s = slot - 1;
-    if (group == kBackground) {
-        // The bar's Scroll handlers run inside and mark the resource modified.
-        tk::setScrollPos(bgTimeBar, clipTime[s]);
-        bgNext = clipNext[s];
-        drawBgTiles();
-        repaintControl(bgGroup);
-        return;
+    const TileView& view = tileView(group);
+    // The lists and toggles are the foreground's alone.
+    if (group != kBackground) {
+        tk::setIndex(topCombo, clipTop[s]);
+        tk::setCheck(rightToggle, clipRight[s]);
+        tk::setIndex(bottomCombo, clipBottom[s]);
+        tk::setCheck(leftToggle, clipLeft[s]);
+        tk::setIndex(specialCombo, clipSpecial[s]);
+        tk::setCheck(frontToggle, clipFront[s]);
     }
-    tk::setIndex(topCombo, clipTop[s]);
-    tk::setCheck(rightToggle, clipRight[s]);
-    tk::setIndex(bottomCombo, clipBottom[s]);
-    tk::setCheck(leftToggle, clipLeft[s]);
-    fgNext = clipNext[s];
-    tk::setIndex(specialCombo, clipSpecial[s]);
-    tk::setCheck(frontToggle, clipFront[s]);
-    tk::setScrollPos(fgTimeBar, clipTime[s]);
-    drawFgTiles();
-    repaintControl(fgGroup);
+    view.next = clipNext[s];
+    // The bar's Scroll handlers run inside and mark the resource modified.
+    tk::setScrollPos(view.timeBar, clipTime[s]);
+    redrawView(view);
 }
 
 void clipShow(int slot) {

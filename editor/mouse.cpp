@@ -6,7 +6,6 @@
 #include "editor/controls.h"
 #include "editor/panel.h"
 #include "editor/views.h"
-#include "tileinfo/tileinfo.h"
 #include "toolkit/toolkit.h"
 
 namespace velmora {
@@ -22,33 +21,7 @@ constexpr int kMaskLeft = 16;
 constexpr int kMaskRight = 32;
 constexpr int kWheelStep = 32;
 
-// What one view brings to a mouse command.
-struct View {
-    int group;
-    int label;
-    int width;
-    int& scroll;
-    int bitmapHeight;
-    int tileCount;
-    int& tile;
-    int& next;
-    bool maskHalf;  // the right half repeats the left half's tiles as masks
-    void (*store)();
-    void (*load)();
-    void (*draw)();
-};
-
-View backgroundView() {
-    return {bgGroup, bgTileLabel, kBgViewWidth, bgScrollY,       bgBitmapHeight, bgTileCount,
-            bgTile,  bgNext,      false,        storeBgControls, loadBgControls, drawBgTiles};
-}
-
-View foregroundView() {
-    return {fgGroup, fgTileLabel, kFgViewWidth, fgScrollY,       fgBitmapHeight, fgTileCount,
-            fgTile,  fgNext,      true,         storeFgControls, loadFgControls, drawFgTiles};
-}
-
-int proposedScroll(const View& view, int sy, int mask, int notches) {
+int proposedScroll(const TileView& view, int sy, int mask, int notches) {
     if ((mask & kMaskLeft) && (mask & kMaskCtrl)) {
         if (dragView == 0) {
             dragView = view.group;
@@ -60,7 +33,7 @@ int proposedScroll(const View& view, int sy, int mask, int notches) {
     return view.scroll - kWheelStep * notches;
 }
 
-void pick(View& view, int mask) {
+void pick(const TileView& view, int mask) {
     tk::Point p = tk::getPointerRelPos(view.group);
     p.x -= kViewX;
     p.y -= kViewY;
@@ -88,7 +61,7 @@ void pick(View& view, int mask) {
     }
 }
 
-void handleViewEvent(View view, int sy, int mask, int notches) {
+void handleViewEvent(const TileView& view, int sy, int mask, int notches) {
     int scroll = proposedScroll(view, sy, mask, notches);
     const int maxScroll = view.bitmapHeight - kViewHeight;
     if (scroll < 0) {
@@ -125,10 +98,11 @@ void mainMouse(int, int, const std::vector<int>& params) {
         dragView = 0;
     }
 
-    if (tk::isScreenPointInControl(bgGroup, sx, sy)) {
-        handleViewEvent(backgroundView(), sy, mask, notches);
-    } else if (tk::isScreenPointInControl(fgGroup, sx, sy)) {
-        handleViewEvent(foregroundView(), sy, mask, notches);
+    for (const TileView& view : tileViews) {
+        if (tk::isScreenPointInControl(view.group, sx, sy)) {
+            handleViewEvent(view, sy, mask, notches);
+            return;
+        }
     }
 }
 

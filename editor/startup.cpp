@@ -33,19 +33,6 @@ const char* const kWelcomeText =
     "    (3) the bitmap of foreground tiles.";
 const char* const kAnother = "\n\nSelect another file?";
 
-// The two bitmap dialogs differ only in these.
-struct BitmapView {
-    const char* kind;        // "background" or "foreground"
-    const char* patternEnd;  // after the episode digit
-    const char* title;       // of both error boxes
-    int width;
-    int tileCount;
-    int* bitmap;
-    int* height;
-    int* scroll;
-    void (*draw)();
-};
-
 bool askAnother(const std::string& problem, const std::string& title) {
     return showMessageBox(problem + kAnother, title, kYesNoExclamation) == IDYES;
 }
@@ -70,10 +57,10 @@ bool chooseTileInfoFile() {
 }
 
 // Returns false when the user gives up.
-bool chooseBitmap(const BitmapView& view) {
+bool chooseBitmap(const TileView& view) {
     const std::string digit(1, episodeDigit);
     const std::vector<std::string> filters{"Keen " + digit + " " + view.kind + " tile bitmaps",
-                                           digit + view.patternEnd,
+                                           digit + view.bitmapPattern,
                                            "Bitmap files",
                                            "*.BMP",
                                            "All files",
@@ -82,20 +69,20 @@ bool chooseBitmap(const BitmapView& view) {
     for (;;) {
         const std::string path = askOpenFileName(mainWin, "", filters);
         if (path.empty()) return false;
-        *view.bitmap = loadBitmapFile(path);
-        if (*view.bitmap == 0) {
-            if (!askAnother("Not a valid bitmap image!", view.title)) return false;
+        view.bitmap = loadBitmapFile(path);
+        if (view.bitmap == 0) {
+            if (!askAnother("Not a valid bitmap image!", view.bitmapError)) return false;
             continue;
         }
-        const Size size = getCtlSize(*view.bitmap);
+        const Size size = getCtlSize(view.bitmap);
         if (size.width != view.width || size.height != expectedHeight) {
             const std::string problem = "Wrong image size! Should be " + std::to_string(view.width) + " x " +
                                         std::to_string(expectedHeight) + ".";
-            if (!askAnother(problem, view.title)) return false;
+            if (!askAnother(problem, view.bitmapError)) return false;
             continue;
         }
-        *view.height = size.height;
-        *view.scroll = 0;
+        view.bitmapHeight = size.height;
+        view.scroll = 0;
         view.draw();
         return true;
     }
@@ -122,13 +109,7 @@ void mainLoad(int, int, const std::vector<int>&) {
     setPenColor(bgPixmap, {255, 255, 0});
     setPenColor(fgPixmap, {255, 255, 0});
 
-    const BitmapView background{"background",    "TIL0000.BMP", "Error opening background tile bitmap!",
-                                kBgViewWidth,    bgTileCount,   &bgBitmap,
-                                &bgBitmapHeight, &bgScrollY,    drawBgTiles};
-    const BitmapView foreground{"foreground",    "TIL0001.BMP", "Error opening foreground tile bitmap!",
-                                kFgViewWidth,    fgTileCount,   &fgBitmap,
-                                &fgBitmapHeight, &fgScrollY,    drawFgTiles};
-    if (!chooseBitmap(background) || !chooseBitmap(foreground)) setEventResult(-1);
+    if (!chooseBitmap(tileViews[0]) || !chooseBitmap(tileViews[1])) setEventResult(-1);
 }
 
 int loadBitmapFile(const std::string& path) {

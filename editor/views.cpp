@@ -5,6 +5,7 @@
 
 #include "controls.h"
 #include "panel.h"
+#include "tileinfo/tileinfo.h"
 #include "toolkit/toolkit.h"
 
 using namespace tk;
@@ -87,6 +88,24 @@ void mainPaint(int, int, const std::vector<int>&) {
 
 void repaintControl(int control) {
     repaintRect(findParent(control), getRect(control));
+}
+
+constinit const std::array<TileView, 2> tileViews{{
+    {bgGroup, bgTileLabel, bgTimeBar, kBgViewWidth, bgScrollY, bgBitmap, bgBitmapHeight, bgTileCount, bgTile,
+     bgNext, false, storeBgControls, loadBgControls, drawBgTiles, "background", "TIL0000.BMP",
+     "Error opening background tile bitmap!"},
+    {fgGroup, fgTileLabel, fgTimeBar, kFgViewWidth, fgScrollY, fgBitmap, fgBitmapHeight, fgTileCount, fgTile,
+     fgNext, true, storeFgControls, loadFgControls, drawFgTiles, "foreground", "TIL0001.BMP",
+     "Error opening foreground tile bitmap!"},
+}};
+
+const TileView& tileView(int group) {
+    return tileViews[group == 1 ? 0 : 1];
+}
+
+void redrawView(const TileView& view) {
+    view.draw();
+    repaintControl(view.group);
 }
 
 }  // namespace velmora
