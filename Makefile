@@ -35,10 +35,11 @@ test-asan: deps
 	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure --timeout 300 -j$(JOBS)
 
-# A Keen 4 sample set in $(BUILD)/samples (the three paths are printed), then the program.
+# A Keen 4 sample set in $(BUILD)/samples (the three paths are printed), then the program,
+# started in that folder so that its open dialogs show the samples.
 run: build
 	$(BUILD)/tools/make_samples $(BUILD)/samples
-	$(BUILD)/app/velmora
+	cd $(BUILD)/samples && $(abspath $(BUILD))/app/velmora
 
 # libFuzzer targets for the TileInfo and BMP readers, built with clang in their own folder.
 # `make fuzz` runs each for a minute; `make test` runs each for 10 s as a smoke test.
