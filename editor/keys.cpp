@@ -14,12 +14,6 @@ ClipField clipTime, clipNext, clipTop, clipRight, clipBottom, clipLeft, clipSpec
 
 namespace {
 
-constexpr int kKeyEscape = 27;
-constexpr int kKeyF1 = 112;
-constexpr int kKeyF5 = 116;
-constexpr int kKeyF9 = 120;
-constexpr int kKeyF12 = 123;
-
 constexpr int kBackground = 1;
 constexpr int kForeground = 2;
 
@@ -52,20 +46,20 @@ void clearClipboard() {
 void anyKey(int, int, const std::vector<int>& params) {
     if (params.empty()) return;
     const int key = params[0];
-    if (key >= kKeyF9 && key <= kKeyF12) {
-        clipShow(key - kKeyF9 + 1);
+    if (key >= tk::VK_F9 && key <= tk::VK_F12) {
+        clipShow(key - tk::VK_F9 + 1);
         return;
     }
-    const bool groupKey = key == kKeyEscape || (key >= kKeyF1 && key < kKeyF9);
+    const bool groupKey = key == tk::VK_ESCAPE || (key >= tk::VK_F1 && key < tk::VK_F9);
     if (!groupKey) return;
     const int group = groupUnderPointer();
     if (group == 0) return;
-    if (key == kKeyEscape) {
+    if (key == tk::VK_ESCAPE) {
         revertTile(group);
-    } else if (key < kKeyF5) {
-        clipCopy(group, key - kKeyF1 + 1);
+    } else if (key < tk::VK_F5) {
+        clipCopy(group, key - tk::VK_F1 + 1);
     } else {
-        clipPaste(group, key - kKeyF5 + 1);
+        clipPaste(group, key - tk::VK_F5 + 1);
     }
 }
 
@@ -129,7 +123,7 @@ void clipShow(int slot) {
                   special.c_str(), bottom.c_str(), left.c_str(), front.c_str(), right.c_str());
 
     const std::string title = std::string("Clipboard #") + static_cast<char>('0' + slot);
-    tk::showMessageBox(text, title, 64);
+    tk::showMessageBox(text, title, tk::MB_OK | tk::MB_ICONINFORMATION);
 }
 
 }  // namespace velmora

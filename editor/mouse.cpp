@@ -15,14 +15,10 @@ int dragView = 0;
 
 namespace {
 
-constexpr int kMsgLeftUp = 514;
-constexpr int kMaskCtrl = 2;
-constexpr int kMaskLeft = 16;
-constexpr int kMaskRight = 32;
 constexpr int kWheelStep = 32;
 
 int proposedScroll(const TileView& view, int sy, int mask, int notches) {
-    if ((mask & kMaskLeft) && (mask & kMaskCtrl)) {
+    if ((mask & tk::kLeftButtonMask) && (mask & tk::kControlMask)) {
         if (dragView == 0) {
             dragView = view.group;
             dragAnchorY = sy + view.scroll;
@@ -38,7 +34,7 @@ void pick(const TileView& view, int mask) {
     p.x -= kViewX;
     p.y -= kViewY;
     if (p.x < 0 || p.y < 0 || p.x >= view.width || p.y >= kViewHeight) return;
-    if (!(mask & (kMaskLeft | kMaskRight))) return;
+    if (!(mask & (tk::kLeftButtonMask | tk::kRightButtonMask))) return;
 
     tk::setFocus(view.label);
     int column = p.x / kTileSize;
@@ -46,7 +42,7 @@ void pick(const TileView& view, int mask) {
     const int t = (p.y + view.scroll) / kTileSize * kTilesPerRow + column;
     if (t < 0 || t >= view.tileCount) return;
 
-    if (mask & kMaskRight) {
+    if (mask & tk::kRightButtonMask) {
         view.next = std::clamp(t - view.tile, -128, 127);
         modified = 1;
         view.draw();
@@ -93,7 +89,7 @@ void mainMouse(int, int, const std::vector<int>& params) {
 
     // Any event without the left button ends a drag, wherever it happens, so a release the
     // groups never saw cannot make the next drag jump.
-    if (message == kMsgLeftUp || !(mask & kMaskLeft)) {
+    if (message == tk::WM_LBUTTONUP || !(mask & tk::kLeftButtonMask)) {
         dragAnchorY = 0;
         dragView = 0;
     }

@@ -14,11 +14,6 @@ namespace velmora {
 
 namespace {
 
-constexpr int kStyleQuestionYesNo = 0x24;  // Yes, No, question icon
-constexpr int kStyleNotice = 0x40;         // OK, information icon
-constexpr int kStyleError = 0x30;          // OK, exclamation icon
-constexpr int kStyleQuitQuestion = 0x33;   // Yes, No, Cancel, exclamation icon
-
 std::string episodeText() {
     return std::string("TileInfo resource for Keen ") + episodeDigit;
 }
@@ -46,18 +41,18 @@ bool saveTileInfo() {
         // The edits stay unsaved: the user must learn the file on disk is not what they see.
         tk::showMessageBox(
             episodeText() + " could not be saved to\n\"" + tileInfoFile + "\":\n" + result.error,
-            "TileInfo not saved!", kStyleError);
+            "TileInfo not saved!", tk::MB_OK | tk::MB_ICONEXCLAMATION);
         return false;
     }
     modified = 0;
     tk::showMessageBox(episodeText() + " saved to\n\"" + tileInfoFile + "\".", "TileInfo saved!",
-                       kStyleNotice);
+                       tk::MB_OK | tk::MB_ICONINFORMATION);
     return true;
 }
 
 void saveBtnPush(int, int, const std::vector<int>&) {
     const int answer = tk::showMessageBox("Okay to save to \"" + tileInfoFile + "\"?",
-                                          "Saving TileInfo resource...", kStyleQuestionYesNo);
+                                          "Saving TileInfo resource...", tk::MB_YESNO | tk::MB_ICONQUESTION);
     if (answer == tk::IDYES) saveTileInfo();
 }
 
@@ -72,7 +67,8 @@ void saveAsBtnPush(int, int, const std::vector<int>&) {
 
 void mainClose(int, int, const std::vector<int>&) {
     if (modified == 0) return;
-    const int answer = tk::showMessageBox("Save before quitting?", "Quitting Velmora...", kStyleQuitQuestion);
+    const int answer = tk::showMessageBox("Save before quitting?", "Quitting Velmora...",
+                                          tk::MB_YESNOCANCEL | tk::MB_ICONEXCLAMATION);
     if (answer == tk::IDCANCEL) {
         tk::setEventResult(-1);
     } else if (answer == tk::IDYES) {

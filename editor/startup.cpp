@@ -18,9 +18,6 @@ std::string tileInfoFile;
 
 namespace {
 
-constexpr int kOkCancelInfo = 0x41;
-constexpr int kYesNoExclamation = 0x34;
-
 const char* const kWelcomeTitle = "Welcome to Velmora v3.2";
 const char* const kWelcomeText =
     "Welcome to Velmora --\n"
@@ -34,7 +31,7 @@ const char* const kWelcomeText =
 const char* const kAnother = "\n\nSelect another file?";
 
 bool askAnother(const std::string& problem, const std::string& title) {
-    return showMessageBox(problem + kAnother, title, kYesNoExclamation) == IDYES;
+    return showMessageBox(problem + kAnother, title, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
 // Returns false when the user gives up.
@@ -91,7 +88,8 @@ bool chooseBitmap(const TileView& view) {
 }  // namespace
 
 void mainLoad(int, int, const std::vector<int>&) {
-    if (showMessageBox(kWelcomeText, kWelcomeTitle, kOkCancelInfo) == IDCANCEL || !chooseTileInfoFile()) {
+    if (showMessageBox(kWelcomeText, kWelcomeTitle, MB_OKCANCEL | MB_ICONINFORMATION) == IDCANCEL ||
+        !chooseTileInfoFile()) {
         setEventResult(-1);
         return;
     }

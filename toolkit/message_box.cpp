@@ -12,9 +12,7 @@ namespace {
 
 // Low nibble of the style: the buttons; next nibble: the icon.
 constexpr int kButtonsMask = 0x0F;
-constexpr int kOk = 0, kOkCancel = 1, kYesNoCancel = 3, kYesNo = 4;
 constexpr int kIconMask = 0xF0;
-constexpr int kIconStop = 0x10, kIconQuestion = 0x20, kIconExclamation = 0x30, kIconInformation = 0x40;
 
 // A box without Cancel but with more than one button (Yes/No) cannot be dismissed: Esc and
 // the close box do nothing. QMessageBox on its own would make No the escape button.
@@ -42,13 +40,13 @@ class Win32MessageBox : public QMessageBox {
 
 QMessageBox::Icon iconOf(int style) {
     switch (style & kIconMask) {
-        case kIconStop:
+        case MB_ICONSTOP:
             return QMessageBox::Critical;
-        case kIconQuestion:
+        case MB_ICONQUESTION:
             return QMessageBox::Question;
-        case kIconExclamation:
+        case MB_ICONEXCLAMATION:
             return QMessageBox::Warning;
-        case kIconInformation:
+        case MB_ICONINFORMATION:
             return QMessageBox::Information;
         default:
             return QMessageBox::NoIcon;
@@ -58,13 +56,13 @@ QMessageBox::Icon iconOf(int style) {
 // In Win32 order; the first is the default button.
 QList<QMessageBox::StandardButton> buttonsOf(int style) {
     switch (style & kButtonsMask) {
-        case kOkCancel:
+        case MB_OKCANCEL:
             return {QMessageBox::Ok, QMessageBox::Cancel};
-        case kYesNoCancel:
+        case MB_YESNOCANCEL:
             return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
-        case kYesNo:
+        case MB_YESNO:
             return {QMessageBox::Yes, QMessageBox::No};
-        case kOk:
+        case MB_OK:
         default:
             return {QMessageBox::Ok};
     }

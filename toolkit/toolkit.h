@@ -86,6 +86,28 @@ struct Rect {
 
 using Handler = void (*)(int id, int event, const std::vector<int>& params);
 
+// ---------------------------------------------------------------- event parameters
+
+// Mouse: {message, x, y, mask, wheel notches}, x and y in the window's client area.
+inline constexpr int WM_MOUSEMOVE = 512;
+inline constexpr int WM_LBUTTONDOWN = 513, WM_LBUTTONUP = 514, WM_LBUTTONDBLCLK = 515;
+inline constexpr int WM_RBUTTONDOWN = 516, WM_RBUTTONUP = 517, WM_RBUTTONDBLCLK = 518;
+inline constexpr int WM_MBUTTONDOWN = 519, WM_MBUTTONUP = 520, WM_MBUTTONDBLCLK = 521;
+inline constexpr int WM_MOUSEWHEEL = 522;
+inline constexpr int kWheelDelta = 120;  // one notch
+
+// The mask of Mouse and KeyDown: the modifier keys, and for Mouse the buttons held.
+inline constexpr int kShiftMask = 1, kControlMask = 2, kAltMask = 4;
+inline constexpr int kLeftButtonMask = 16, kRightButtonMask = 32, kMiddleButtonMask = 64;
+
+// KeyDown: {virtual-key code, mask}. The codes the program reads by name.
+inline constexpr int VK_ESCAPE = 27;
+inline constexpr int VK_F1 = 112, VK_F5 = 116, VK_F9 = 120, VK_F12 = 123;
+
+// Scroll: {position, scroll code, 1}; -1 when the program set the position.
+inline constexpr int SB_LINELEFT = 0, SB_LINERIGHT = 1, SB_PAGELEFT = 2, SB_PAGERIGHT = 3;
+inline constexpr int SB_THUMBPOSITION = 4, SB_THUMBTRACK = 5, SB_LEFT = 6, SB_RIGHT = 7, SB_ENDSCROLL = 8;
+
 // ---------------------------------------------------------------- set-up
 
 // Sets the toolkit up (the application object, ScreenWide) unless already done; a test that
@@ -104,10 +126,10 @@ inline constexpr char kPathSeparator = '/';
 // ---------------------------------------------------------------- creation and wiring
 
 // Creates a control and returns its id (never ScreenWide; 0 for a type not listed above).
-// Positions are pixels in the parent's client area; x/y may be CENTER for a WINDOW. For a WINDOW, width and height
-// are its outer size; the client area is that minus the standard frame. A width or height
-// of 0 or less reaches to that many pixels short of the parent's right or bottom client
-// edge (-10: ten pixels short). Raises no event.
+// Positions are pixels in the parent's client area; x/y may be CENTER for a WINDOW. For a WINDOW, width and
+// height are its outer size; the client area is that minus the standard frame. A width or height of 0 or less
+// reaches to that many pixels short of the parent's right or bottom client edge (-10: ten pixels short).
+// Raises no event.
 int create(ControlType type, const Caption& caption, int parent, int x, int y, int width, int height,
            Style style = 0);
 
@@ -210,7 +232,11 @@ void holdResource(int handle);
 
 // ---------------------------------------------------------------- desktop services
 
-// Message-box styles keep their Win32 values; answers are 1 OK, 2 Cancel, 6 Yes, 7 No.
+// Message-box styles keep their Win32 values: the buttons in the low nibble, the icon in the
+// next; answers are the ids of the buttons.
+inline constexpr int MB_OK = 0x00, MB_OKCANCEL = 0x01, MB_YESNOCANCEL = 0x03, MB_YESNO = 0x04;
+inline constexpr int MB_ICONSTOP = 0x10, MB_ICONQUESTION = 0x20, MB_ICONEXCLAMATION = 0x30,
+                     MB_ICONINFORMATION = 0x40;
 inline constexpr int IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;
 
 // Dialogs and the shell. The default uses Qt dialogs and xdg-open; tests install their own.
