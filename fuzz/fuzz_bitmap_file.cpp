@@ -10,38 +10,25 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "fuzz/bitmap_outcome.h"
+#include "fuzz/scratch_folder.h"
 #include "toolkit/bitmap_file.h"
 
 namespace {
 
-std::filesystem::path folder;
-
-void removeFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
+using fuzzing::require;
 
 std::string at(const char* name) {
-    return (folder / name).string();
+    return (fuzzing::scratch / name).string();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string pattern = std::string(base) + "/velmora-fuzz-XXXXXX";
-    require(::mkdtemp(pattern.data()) != nullptr);
-    folder = pattern;
-    std::atexit(removeFolder);
+    fuzzing::makeScratchFolder();
     require(::mkfifo(at("pipe.bmp").c_str(), 0600) == 0);
     require(::mkdir(at("folder.bmp").c_str(), 0700) == 0);
     require(::symlink("file.bmp", at("link-to-file.bmp").c_str()) == 0);
@@ -63,11 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool isFile = data[0] % kinds < 2;
 
     const QByteArray content(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
-    {
-        std::ofstream out(regular, std::ios::binary | std::ios::trunc);
-        out.write(content.constData(), content.size());
-        require(static_cast<bool>(out));
-    }
+    fuzzing::writeFile(regular, data + 1, size - 1);
     const QImage image = tk::readBitmapFile(path);
     if (!isFile) {
         require(image.isNull());
