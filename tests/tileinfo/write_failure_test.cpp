@@ -1,5 +1,7 @@
-// Failures of a save that root cannot bypass; each must report the system's reason, leave the
-// target as it was, the planes unchanged and no temporary file behind.
+// Saves against real permissions and limits. Failures root cannot bypass must report the
+// system's reason, leave the target as it was, the planes unchanged and no temporary file
+// behind; a save that can only go in place must go there; and a save as root must keep what
+// another user's file is.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
