@@ -54,11 +54,14 @@ class WriteFailure : public ::testing::Test {
 TEST_F(WriteFailure, PathsThatCannotHoldTheFileReportTheReason) {
     ASSERT_EQ(::mkdir(folder.file("folder").c_str(), 0755), 0);
     testing::writeBytes(folder.file("folder/inside"), {1, 2, 3});
+    // Replaced by a rename, a pipe (or a device) would become a plain file.
+    ASSERT_EQ(::mkfifo(folder.file("pipe").c_str(), 0644), 0);
 
     const std::pair<std::string, int> cases[] = {
         {folder.file("missing/out.tli"), ENOENT},
         {folder.file("original/out.tli"), ENOTDIR},
         {folder.file("folder"), EISDIR},
+        {folder.file("pipe"), EINVAL},
     };
     for (const auto& [path, error] : cases) {
         WriteResult result = writeTileInfo(path);
@@ -71,7 +74,10 @@ TEST_F(WriteFailure, PathsThatCannotHoldTheFileReportTheReason) {
         inFolder.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(inFolder, std::vector<std::string>{"inside"});
-    expectNothingChanged({"folder", "original"});
+    struct stat pipe {};
+    ASSERT_EQ(::lstat(folder.file("pipe").c_str(), &pipe), 0);
+    EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
+    expectNothingChanged({"folder", "original", "pipe"});
 }
 
 // Whatever the way the bytes would go (a rename, or in place beside a second link), a length
