@@ -39,9 +39,11 @@ bool saveTileInfo() {
     const WriteResult result = writeTileInfo(tileInfoFile);
     if (!result.ok) {
         // The edits stay unsaved: the user must learn the file on disk is not what they see.
-        tk::showMessageBox(
-            episodeText() + " could not be saved to\n\"" + tileInfoFile + "\":\n" + result.error,
-            "TileInfo not saved!", tk::MB_OK | tk::MB_ICONEXCLAMATION);
+        std::string reason = result.error;
+        if (result.step == WriteStep::Restore)
+            reason += "\nIts old contents could not be written back either:\n" + result.restoreError;
+        tk::showMessageBox(episodeText() + " could not be saved to\n\"" + tileInfoFile + "\":\n" + reason,
+                           "TileInfo not saved!", tk::MB_OK | tk::MB_ICONEXCLAMATION);
         return false;
     }
     modified = 0;

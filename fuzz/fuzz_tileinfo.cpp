@@ -11,26 +11,12 @@
 #include <iterator>
 #include <string>
 
+#include "fuzz/scratch_folder.h"
 #include "tileinfo/tileinfo.h"
 
 namespace {
 
-std::filesystem::path folder;
-
-void removeFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-}
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
-
-void writeFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    require(static_cast<bool>(out));
-}
+using fuzzing::require;
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -40,20 +26,15 @@ std::string readFile(const std::filesystem::path& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Memory-backed when the system has it: every run writes two files and syncs one.
-    const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string pattern = std::string(base) + "/velmora-fuzz-XXXXXX";
-    require(::mkdtemp(pattern.data()) != nullptr);
-    folder = pattern;
-    std::atexit(removeFolder);
+    fuzzing::makeScratchFolder();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace velmora;
-    const std::filesystem::path input = folder / "input.tli";
-    const std::filesystem::path output = folder / "output.tli";
-    writeFile(input, data, size);
+    const std::filesystem::path input = fuzzing::scratch / "input.tli";
+    const std::filesystem::path output = fuzzing::scratch / "output.tli";
+    fuzzing::writeFile(input, data, size);
 
     const auto bgBefore = bgTileInfo;
     const auto fgBefore = fgTileInfo;

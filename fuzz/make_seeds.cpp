@@ -1,8 +1,11 @@
-// Writes the seed corpora: <folder>/bitmap (valid and broken BMPs) and <folder>/tileinfo.
+// Writes the seed corpora: <folder>/bitmap (valid and broken BMPs), <folder>/bitmap_file (the
+// same behind the byte that makes them a regular file, and each other kind of path once) and
+// <folder>/tileinfo.
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "fuzz/seed_samples.h"
 
@@ -22,6 +25,24 @@ bool writeAll(const std::filesystem::path& folder, const std::vector<seeds::Samp
     return true;
 }
 
+// The bitmaps as inputs of fuzz_bitmap_file: its first byte 0 names a regular file holding
+// the rest; 1 to 9 name the other kinds of path it knows.
+std::vector<seeds::Sample> asFileInputs(const std::vector<seeds::Sample>& bitmaps) {
+    std::vector<seeds::Sample> inputs;
+    for (const seeds::Sample& bitmap : bitmaps) {
+        seeds::Sample input{bitmap.name, {0}};
+        input.bytes.insert(input.bytes.end(), bitmap.bytes.begin(), bitmap.bytes.end());
+        inputs.push_back(std::move(input));
+    }
+    const seeds::Bytes small = bitmaps.empty() ? seeds::Bytes{} : bitmaps.front().bytes;
+    for (std::uint8_t kind = 1; kind <= 9; ++kind) {
+        seeds::Sample input{"kind-" + std::to_string(kind) + ".bmp", {kind}};
+        input.bytes.insert(input.bytes.end(), small.begin(), small.end());
+        inputs.push_back(std::move(input));
+    }
+    return inputs;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,6 +53,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     const bool ok = writeAll(folder / "bitmap", seeds::validBitmaps()) &&
                     writeAll(folder / "bitmap", seeds::malformedBitmaps()) &&
+                    writeAll(folder / "bitmap_file", asFileInputs(seeds::validBitmaps())) &&
+                    writeAll(folder / "bitmap_file", asFileInputs(seeds::malformedBitmaps())) &&
                     writeAll(folder / "tileinfo", seeds::tileInfoFiles());
     return ok ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every fuzzer for SECONDS on its corpus, which lives in the build folder and grows from
-# the generated seeds; prints each one's speed and corpus size. A finding (crash, leak,
-# timeout, allocation past the bound) fails the run and leaves its input in BUILD/artifacts.
+# the generated seeds; prints each one's speed, coverage (libFuzzer's cov: edges, ft: features
+# of the instrumented code; Qt's decoder is not instrumented) and corpus size. A finding
+# (crash, leak, timeout, allocation past the bound) fails the run and leaves its input in
+# BUILD/artifacts.
 # usage: fuzz/run-fuzzers.sh BUILD SECONDS
 set -euo pipefail
 build=$1
@@ -12,12 +14,12 @@ rm -rf "$build/seeds"
 mkdir -p "$build/artifacts"
 
 status=0
-for target in tileinfo bitmap; do
+for target in tileinfo bitmap bitmap_file; do
     case $target in
         # Just past the longest TileInfo file.
         tileinfo) options=(-max_len=24064) ;;
-        # The largest seed is a whole 1-bit tile sheet.
-        bitmap) options=(-max_len=65536) ;;
+        # As large as a real sheet: the largest seed is a whole 8-bit foreground sheet (1.5 MB).
+        bitmap | bitmap_file) options=(-max_len=2097152) ;;
     esac
     corpus=$build/corpus/$target
     log=$build/fuzz-$target.log
@@ -34,6 +36,7 @@ for target in tileinfo bitmap; do
     speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     units=$(grep -o 'corp: [0-9]*/[0-9a-zA-Z]*' "$log" | tail -n 1 | cut -d' ' -f2)
-    echo "fuzz_$target: ${seconds} s, $runs runs, $speed exec/s, corpus $units (units/bytes), $(ls "$corpus" | wc -l) files kept in $corpus"
+    coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1)
+    echo "fuzz_$target: ${seconds} s, $runs runs, $speed exec/s, $coverage, corpus $units (units/bytes), $(ls "$corpus" | wc -l) files kept in $corpus"
 done
 exit $status

@@ -85,6 +85,12 @@ std::vector<Sample> validBitmaps() {
     }
     samples.push_back({"sheet4-bg-rle4.bmp", makeBmp({288, 1152, 4, kRle4})});
     samples.push_back({"sheet4-fg-rle4.bmp", makeBmp({576, 2592, 4, kRle4})});
+    samples.push_back({"sheet5-fg-rle4.bmp", makeBmp({576, 2624, 4, kRle4})});
+    // Uncompressed, as most paint programs save them; the 8-bit episode 5 foreground sheet is
+    // the largest a user gives (1.5 MB).
+    samples.push_back({"sheet4-bg-8bit.bmp", makeBmp({288, 1152, 8})});
+    samples.push_back({"sheet5-fg-8bit.bmp", makeBmp({576, 2624, 8})});
+    samples.push_back({"sheet6-bg-4bit.bmp", makeBmp({288, 2112, 4})});
     return samples;
 }
 
@@ -94,6 +100,8 @@ std::vector<Sample> malformedBitmaps() {
     const Bytes runs = tiny(8, kRle8);
     const Bytes os2 = tiny(24, kRgb, 12);
     const std::uint32_t dataOffset = 14 + 40 + 256 * 4;  // of `indexed`
+    const Bytes bg5 = makeBmp({288, 1344, 8, kRle8});
+    const Bytes fg5 = makeBmp({576, 2624, 4, kRle4});
 
     Bytes junk = rgb;
     for (int i = 0; i < 1000; ++i) junk.push_back(static_cast<std::uint8_t>(i * 131));
@@ -146,6 +154,12 @@ std::vector<Sample> malformedBitmaps() {
         {"pixels-cut-rle8.bmp", cut(runs, runs.size() - runs.size() / 3)},
         {"pixels-cut-rle4.bmp", cut(tiny(4, kRle4), tiny(4, kRle4).size() - 7)},
         {"pixels-cut-sheet-rle8.bmp", cut(makeBmp({288, 1152, 8, kRle8}), 4000)},
+        // Whole episode 5 sheets cut short: at full size they would load with rows missing.
+        {"sheet5-bg-rle8-cut-half.bmp", cut(bg5, bg5.size() / 2)},
+        {"sheet5-bg-rle8-cut-last-run.bmp", cut(bg5, bg5.size() - 6)},
+        {"sheet5-fg-rle4-cut-half.bmp", cut(fg5, fg5.size() / 2 + 1)},
+        {"sheet5-fg-rle4-cut-last-run.bmp", cut(fg5, fg5.size() - 6)},
+        {"sheet5-fg-8bit-cut.bmp", cut(makeBmp({576, 2624, 8}), 1000000)},
         // RLE streams that leave the row or the image.
         {"rle8-run-past-row.bmp", rle8(16, 4, {200, 1, 0, 0, 0, 1})},
         {"rle8-run-past-image.bmp", rle8(16, 4, rowsOfRuns(40, 16))},

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tileinfo/file_bytes.h"
+
 namespace velmora {
 
 struct EpisodeLayout {
@@ -48,15 +50,12 @@ struct ReadResult {
 // then neither the planes nor the episode state change.
 ReadResult readTileInfo(const std::string& path);
 
-struct WriteResult {
-    bool ok;
-    std::string error;  // the operating system's reason when !ok
-};
+// The nine planes in file order: the bytes of the file they make. Empty when the lengths of
+// the planes match no known layout (such a file could not be opened again).
+std::vector<std::uint8_t> planesToBytes(const std::array<Plane, 2>& bg, const std::array<Plane, 7>& fg);
 
-// Writes the nine planes to `path` without ever destroying the file it replaces: a
-// temporary file in the same folder is written, flushed and renamed over the target,
-// keeping the target's permission bits. On failure the target is untouched.
-// Never changes the planes.
+// Writes bgTileInfo and fgTileInfo to `path` (writeFileBytes: never destroys the file it
+// replaces and keeps what the file is). Never changes the planes.
 WriteResult writeTileInfo(const std::string& path);
 
 // Plane byte <-> signed next-tile offset (-128..127).

@@ -1,8 +1,12 @@
 #include "toolkit/bitmap_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 
@@ -12,14 +16,51 @@ namespace {
 constexpr qint64 kFileHeaderBytes = 14;
 constexpr quint32 kCoreHeaderBytes = 12;  // OS/2 1.x header with 16-bit sizes
 constexpr quint32 kCompressionNone = 0;
+constexpr quint32 kCompressionRle8 = 1;
+constexpr quint32 kCompressionRle4 = 2;
 constexpr quint32 kCompressionBitfields = 3;
-// Headers, palette and any padding a sane writer puts around the pixels.
-constexpr qint64 kMaxFileBytes = kMaxBitmapBytes + 1024 * 1024;
 
 quint32 readLe(const QByteArray& bytes, qint64 at, int width) {
     quint32 value = 0;
     for (int i = width - 1; i >= 0; --i) value = (value << 8) | static_cast<quint8>(bytes[at + i]);
     return value;
+}
+
+// Whether the run-length stream from `at` reaches its last row. Qt decodes a stream that
+// ends early into an image of full size, the rows it never reached at palette entry 0, so a
+// sheet cut short would load as if whole. An end-of-bitmap code ends the stream where it
+// stands (the rest is left at the background on purpose); without one, the data must reach
+// the end of the last row.
+bool runLengthStreamIsComplete(const QByteArray& bytes, qint64 at, qint64 width, qint64 height,
+                               bool fourBit) {
+    const qint64 end = bytes.size();
+    auto byte = [&bytes](qint64 i) { return static_cast<quint8>(bytes[i]); };
+    qint64 x = 0, y = 0;
+    while (y < height) {
+        if (at + 2 > end) return y == height - 1 && x >= width;
+        const int count = byte(at), code = byte(at + 1);
+        at += 2;
+        if (count > 0) {
+            x += count;  // a run of one index (RLE4: two alternating)
+        } else if (code == 0) {
+            x = 0;  // end of line
+            ++y;
+        } else if (code == 1) {
+            return true;  // end of bitmap
+        } else if (code == 2) {
+            if (at + 2 > end) return false;
+            x += byte(at);
+            y += byte(at + 1);
+            at += 2;
+        } else {
+            // `code` pixels given one by one, padded to a 16-bit boundary.
+            const qint64 dataBytes = fourBit ? (code + 1) / 2 : code;
+            if (at + dataBytes > end) return false;
+            at += (dataBytes + 1) / 2 * 2;
+            x += code;
+        }
+    }
+    return true;
 }
 
 // What the header claims, checked before any pixel is decoded: the magic, a header that
@@ -53,6 +94,15 @@ bool headerIsSane(const QByteArray& bytes) {
             dataOffset >= kFileHeaderBytes + headerBytes ? dataOffset : kFileHeaderBytes + headerBytes;
         if (pixelStart + rowBytes * height > length) return false;
     }
+    if (compression == kCompressionRle8 || compression == kCompressionRle4) {
+        // Where Qt's reader starts: past the palette, or at the data offset when that is further.
+        const qint64 colours = headerBytes >= 40 && readLe(bytes, 46, 4) != 0 ? readLe(bytes, 46, 4)
+                               : bitCount <= 8                                ? 1 << bitCount
+                                                                              : 0;
+        const qint64 afterPalette = kFileHeaderBytes + headerBytes + 4 * colours;
+        const qint64 pixelStart = dataOffset > afterPalette ? dataOffset : afterPalette;
+        return runLengthStreamIsComplete(bytes, pixelStart, width, height, compression == kCompressionRle4);
+    }
     return true;
 }
 
@@ -72,9 +122,9 @@ QImage decodeBitmap(const QByteArray& bytes) {
     if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
         width * height * 4 > kMaxBitmapBytes)
         return {};
-    // Run-length data need not reach every pixel (an early end, a jump); the reader decodes
-    // into an image of the same size and format as given, so those pixels become index 0
-    // instead of whatever the memory held.
+    // Run-length data need not reach every pixel (an end-of-bitmap code, a jump); the reader
+    // decodes into an image of the same size and format as given, so those pixels become
+    // index 0 instead of whatever the memory held.
     QImage image;
     if (reader.imageFormat() == QImage::Format_Indexed8) {
         image = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_Indexed8);
@@ -86,11 +136,28 @@ QImage decodeBitmap(const QByteArray& bytes) {
 }
 
 QImage readBitmapFile(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes) return {};
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size()) return {};
-    return decodeBitmap(bytes);
+    // Without O_NONBLOCK the open of a pipe would wait for a writer for good.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return {};
+    struct stat info {};
+    QByteArray bytes;
+    // Only a regular file has an end; a device such as /dev/zero would be read for ever.
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxBitmapFileBytes) {
+        // One byte more than the file's length, so that a file growing meanwhile shows.
+        bytes.resize(static_cast<qsizetype>(info.st_size) + 1);
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got =
+                ::read(fd, bytes.data() + done, static_cast<std::size_t>(bytes.size() - done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += got;
+        }
+        // A file that changed while it was read is not the bitmap the user chose.
+        bytes.resize(done == info.st_size ? done : 0);
+    }
+    ::close(fd);
+    return bytes.isEmpty() ? QImage() : decodeBitmap(bytes);
 }
 
 }  // namespace tk

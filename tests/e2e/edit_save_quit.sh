@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built program under a bare X server, driven with xdotool through the real Qt dialogs:
 # open the sample files, edit a foreground tile, copy its attributes onto another tile with
-# F1 / F5, save with Yes and check the written bytes; then make an unsaved change and close,
+# F1 / F5, save with Yes and check the written bytes (after a save under a file-size limit
+# that must fail and change nothing); then make an unsaved change and close,
 # answering Cancel (the window stays) and then No (it closes without writing).
 #
 #   edit_save_quit.sh <velmora> <make_samples> <close_request> <folder for failure screenshots>
@@ -90,8 +91,9 @@ TOP=0 RIGHT=1 BOTTOM=2 LEFT=3 NEXT=4 SPECIAL=5 TIME=6
 file="$work/samples/TILEINFO.CK4"
 cp "$file" "$work/original"
 
-# Started in the samples folder, so the open dialogs take bare file names.
-(cd "$work/samples" && exec "$velmora") &
+# Started in the samples folder, so the open dialogs take bare file names; with SIGXFSZ at
+# its default, whatever this shell was given, so that only the program's own handling counts.
+(cd "$work/samples" && exec env --default-signal=XFSZ "$velmora") &
 app=$!
 
 answer "Welcome to Velmora v3.2" Return
@@ -102,6 +104,22 @@ openFile 4TIL0001.BMP
 main=$(window "Velmora » TileInfo resource editor for Keens 4,5,6 » Version 3.2")
 eval "$(xdotool getwindowgeometry --shell "$main")"
 origin_x=$X origin_y=$Y
+focus "$main"
+
+# ---------------------------------------------------------------- a save under a file-size limit
+
+# A limit below the file's length: the save must fail with its reason, not kill the program,
+# and leave the file and the folder as they were.
+ls -A "$work/samples" >"$work/listing"
+prlimit --pid "$app" --fsize=8192: || fail "prlimit failed"
+clickAt 45 60
+answer "Saving TileInfo resource..." Return
+sleep 0.5
+kill -0 "$app" 2>/dev/null || fail "the program died during a save under a file-size limit"
+answer "TileInfo not saved!" Return
+cmp -s "$work/original" "$file" || fail "the failed save changed the file"
+ls -A "$work/samples" | cmp -s "$work/listing" - || fail "the failed save left a file in the folder"
+prlimit --pid "$app" --fsize=unlimited: || fail "prlimit failed"
 focus "$main"
 
 # ---------------------------------------------------------------- edit, copy, paste, save

@@ -2,7 +2,10 @@
 // error boxes, and Yes opens the same dialog again. The files are the fuzzers' seed samples.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,19 +48,18 @@ void writeSample(const std::string& path, const seeds::Sample& sample) {
 
 class MalformedBitmap : public ::testing::TestWithParam<View> {};
 
-TEST_P(MalformedBitmap, EachIsRefusedAndTheSameDialogOpensAgain) {
-    const View& view = GetParam();
+// Starts the program with an episode 5 TileInfo file and chooses each of `paths` in turn in
+// the dialog of the view, answering Yes to each error box, then cancels the dialog. Checks that
+// each path gave one box of the view (whose text `textOk` accepts) and the same dialog again.
+void chooseEachAndGiveUp(const View& view, const std::vector<std::string>& paths,
+                         const std::function<bool(const std::string&)>& textOk) {
     vtest::TempDir dir;
     const vtest::SampleFiles files = vtest::writeSampleFiles(dir, '5');
-    const std::vector<seeds::Sample> samples = refusedSamples();
-
     ScriptedDesktop desktop;
     desktop.answerBox(tk::IDOK);
     desktop.answerFile(files.tileInfo);
     if (view.foreground) desktop.answerFile(files.bg);
-    for (const seeds::Sample& sample : samples) {
-        const std::string path = dir.file(sample.name);
-        writeSample(path, sample);
+    for (const std::string& path : paths) {
         desktop.answerFile(path);
         desktop.answerBox(tk::IDYES);
     }
@@ -69,22 +71,47 @@ TEST_P(MalformedBitmap, EachIsRefusedAndTheSameDialogOpensAgain) {
     EXPECT_EQ(desktop.unexpected, 0);
 
     // Welcome, TileInfo and (for the foreground) background come first; then one dialog and one
-    // box per sample, and the dialog once more where the user gives up.
+    // box per path, and the dialog once more where the user gives up.
     const std::size_t first = view.foreground ? 3 : 2;
-    ASSERT_EQ(desktop.calls.size(), first + 2 * samples.size() + 1);
+    ASSERT_EQ(desktop.calls.size(), first + 2 * paths.size() + 1);
     auto isDialogOfView = [&](const ScriptedDesktop::Call& call) {
         return call.kind == Kind::OpenFile && !call.filters.empty() && call.filters[0] == view.dialog;
     };
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        SCOPED_TRACE(samples[i].name);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
         EXPECT_TRUE(isDialogOfView(desktop.calls[first + 2 * i]));
         const ScriptedDesktop::Call& box = desktop.calls[first + 2 * i + 1];
         EXPECT_EQ(box.kind, Kind::MessageBox);
         EXPECT_EQ(box.title, view.title);
         EXPECT_EQ(box.style, 0x34);
-        EXPECT_TRUE(box.text == kNotBitmap || box.text == view.wrongSize) << box.text;
+        EXPECT_TRUE(textOk(box.text)) << box.text;
     }
     EXPECT_TRUE(isDialogOfView(desktop.calls.back()));
+}
+
+TEST_P(MalformedBitmap, EachIsRefusedAndTheSameDialogOpensAgain) {
+    const View& view = GetParam();
+    vtest::TempDir dir;
+    std::vector<std::string> paths;
+    for (const seeds::Sample& sample : refusedSamples()) {
+        paths.push_back(dir.file(sample.name));
+        writeSample(paths.back(), sample);
+    }
+    chooseEachAndGiveUp(view, paths, [&view](const std::string& text) {
+        return text == kNotBitmap || text == view.wrongSize;
+    });
+}
+
+// A pipe, endless devices and a folder are no bitmap: each is refused at once, not waited for
+// or read without end (the alarm ends a run that hangs).
+TEST_P(MalformedBitmap, NamesOfNoRegularFileAreRefusedAtOnce) {
+    vtest::TempDir dir;
+    const std::string fifo = dir.file("tiles.bmp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    ::alarm(30);
+    chooseEachAndGiveUp(GetParam(), {fifo, "/dev/zero", "/dev/urandom", dir.path()},
+                        [](const std::string& text) { return text == kNotBitmap; });
+    ::alarm(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,14 +1,19 @@
-// Failures of a save that root cannot bypass; each must report the system's reason, leave the
-// target as it was, the planes unchanged and no temporary file behind.
+// Saves against real permissions and limits. Failures root cannot bypass must report the
+// system's reason, leave the target as it was, the planes unchanged and no temporary file
+// behind; a save that can only go in place must go there; and a save as root must keep what
+// another user's file is.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "temp_folder.h"
 #include "tileinfo/tileinfo.h"
@@ -49,11 +54,14 @@ class WriteFailure : public ::testing::Test {
 TEST_F(WriteFailure, PathsThatCannotHoldTheFileReportTheReason) {
     ASSERT_EQ(::mkdir(folder.file("folder").c_str(), 0755), 0);
     testing::writeBytes(folder.file("folder/inside"), {1, 2, 3});
+    // Replaced by a rename, a pipe (or a device) would become a plain file.
+    ASSERT_EQ(::mkfifo(folder.file("pipe").c_str(), 0644), 0);
 
     const std::pair<std::string, int> cases[] = {
         {folder.file("missing/out.tli"), ENOENT},
         {folder.file("original/out.tli"), ENOTDIR},
         {folder.file("folder"), EISDIR},
+        {folder.file("pipe"), EINVAL},
     };
     for (const auto& [path, error] : cases) {
         WriteResult result = writeTileInfo(path);
@@ -66,28 +74,44 @@ TEST_F(WriteFailure, PathsThatCannotHoldTheFileReportTheReason) {
         inFolder.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(inFolder, std::vector<std::string>{"inside"});
-    expectNothingChanged({"folder", "original"});
+    struct stat pipe {};
+    ASSERT_EQ(::lstat(folder.file("pipe").c_str(), &pipe), 0);
+    EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
+    expectNothingChanged({"folder", "original", "pipe"});
 }
 
-TEST_F(WriteFailure, AWriteThatFailsMidwayLeavesTheOriginalIntact) {
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The file-size limit makes the write fail after a few kilobytes, as a full disk would.
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit {
-            4096, 4096
-        };
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
-        WriteResult result = writeTileInfo(folder.file("original"));
-        if (result.ok) ::_exit(1);
-        ::_exit(result.error == std::strerror(EFBIG) ? 0 : 2);
+// Whatever the way the bytes would go (a rename, or in place beside a second link), a length
+// past the process's file-size limit is refused before a byte is written: with SIGXFSZ at its
+// default a write past the limit would kill the process.
+TEST_F(WriteFailure, ALengthPastTheFileSizeLimitIsRefusedAtOnce) {
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "in place" : "by rename");
+        if (linked) {
+            ASSERT_EQ(::link(folder.file("original").c_str(), folder.file("link").c_str()), 0);
+        }
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            struct rlimit limit {
+                4096, 4096
+            };
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+            WriteResult result = writeTileInfo(folder.file("original"));
+            if (result.ok) ::_exit(1);
+            ::_exit(result.error == std::strerror(EFBIG) ? 0 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported success, 2: wrong reason, 3: no limit";
+        if (linked) {
+            EXPECT_EQ(testing::readBytes(folder.file("link")), original);
+            expectNothingChanged({"link", "original"});
+        } else {
+            expectNothingChanged({"original"});
+        }
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported success, 2: wrong reason, 3: no limit";
-    expectNothingChanged({"original"});
 }
 
 TEST_F(WriteFailure, AReadOnlyTargetIsNotReplaced) {
@@ -108,6 +132,123 @@ TEST_F(WriteFailure, AReadOnlyTargetIsNotReplaced) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported success, 2: wrong reason, 3: could not drop root";
     expectNothingChanged({"original"});
+}
+
+// Runs `save` in a child process as the unprivileged user (when run as root, who writes any
+// file) and returns its exit status: 0 for a successful save.
+template <typename Save>
+int asUnprivileged(Save save) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        ::_exit(save());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(WriteFailure, AWritableFileInAFolderTheUserMayNotWriteIsSavedInPlace) {
+    ASSERT_EQ(::chmod(folder.file("original").c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(folder.file("").c_str(), 0555), 0);
+    const int status = asUnprivileged([this] {
+        WriteResult result = writeTileInfo(folder.file("original"));
+        return result.ok ? 0 : result.error == std::strerror(EACCES) ? 1 : 2;
+    });
+    ::chmod(folder.file("").c_str(), 0755);
+    EXPECT_EQ(status, 0)
+        << "1: refused as the folder is not writable, 2: other failure, 3: could not drop root";
+    EXPECT_EQ(testing::readBytes(folder.file("original")), planesToBytes(bgTileInfo, fgTileInfo));
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"original"});
+}
+
+// What a save as root must keep of another user's file, whichever way the bytes go.
+struct Kept {
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    nlink_t links;
+    std::optional<std::string> label, acl;  // none: the attribute is missing
+    bool operator==(const Kept&) const = default;
+};
+
+std::optional<std::string> attribute(const std::string& path, const char* name) {
+    char value[256];
+    const ssize_t length = ::getxattr(path.c_str(), name, value, sizeof value);
+    if (length < 0) return std::nullopt;
+    return std::string(value, static_cast<std::size_t>(length));
+}
+
+Kept keptOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0);
+    return {info.st_uid,
+            info.st_gid,
+            info.st_mode & 07777,
+            info.st_nlink,
+            attribute(path, "user.velmora"),
+            attribute(path, "system.posix_acl_access")};
+}
+
+// An access ACL in the kernel's xattr form: the owner and user 1000 may read and write, the
+// owning group read, others nothing.
+std::string accessAcl() {
+    std::string acl;
+    auto put = [&acl](std::uint32_t value, int width) {
+        for (int i = 0; i < width; ++i) acl.push_back(static_cast<char>(value >> (8 * i)));
+    };
+    put(2, 4);  // version
+    const std::uint32_t entries[][3] = {{0x01, 6, 0xFFFFFFFF},
+                                        {0x02, 6, 1000},
+                                        {0x04, 4, 0xFFFFFFFF},
+                                        {0x10, 6, 0xFFFFFFFF},
+                                        {0x20, 0, 0xFFFFFFFF}};
+    for (const auto& entry : entries) {
+        put(entry[0], 2);
+        put(entry[1], 2);
+        put(entry[2], 4);
+    }
+    return acl;
+}
+
+TEST_F(WriteFailure, RootKeepsOwnerGroupModeAttributesAndLinksOfAnotherUsersFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to own a file of another user";
+    const std::string path = folder.file("original");
+    const std::string acl = accessAcl();
+    bool attributes = false;
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "second hard link: in place" : "one link: by rename");
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        attributes = ::setxattr(path.c_str(), "user.velmora", "kept", 4, 0) == 0;
+        if (attributes) {
+            ASSERT_EQ(::setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0);
+        } else {
+            ASSERT_EQ(errno, ENOTSUP);
+        }
+        ASSERT_EQ(::chmod(path.c_str(), 02660), 0);
+        if (linked) {
+            ASSERT_EQ(::link(path.c_str(), folder.file("link").c_str()), 0);
+        }
+        const Kept before = keptOf(path);
+        fgTileInfo[kFgTime][0] = linked ? 1 : 2;
+
+        WriteResult result = writeTileInfo(path);
+        ASSERT_TRUE(result.ok) << result.error;
+        const Bytes written = planesToBytes(bgTileInfo, fgTileInfo);
+        EXPECT_EQ(testing::readBytes(path), written);
+        EXPECT_EQ(keptOf(path), before);
+        if (linked) {
+            EXPECT_EQ(testing::readBytes(folder.file("link")), written);
+            EXPECT_EQ(keptOf(path).links, 2u);
+        }
+        std::vector<std::string> present = folder.entries();
+        std::sort(present.begin(), present.end());
+        const std::vector<std::string> names =
+            linked ? std::vector<std::string>{"link", "original"} : std::vector<std::string>{"original"};
+        EXPECT_EQ(present, names);
+    }
+    if (!attributes)
+        GTEST_SKIP() << "no extended attributes on this file system: owner, group, mode and links checked";
 }
 
 }  // namespace

@@ -86,6 +86,32 @@ TEST(WriteTileInfo, SavingThroughASymbolicLinkReplacesTheLinkedFile) {
     EXPECT_EQ(testing::readBytes(real), file);
 }
 
+TEST(PlanesToBytes, PutsThePlanesInFileOrderAndRefusesLengthsOfNoLayout) {
+    for (const EpisodeLayout& row : episodeTable) {
+        SCOPED_TRACE(row.episodeDigit);
+        std::array<Plane, 2> bg;
+        std::array<Plane, 7> fg;
+        Bytes expected;
+        for (int k = 0; k < 9; ++k) {
+            Plane& plane = k < 2 ? bg[k] : fg[k - 2];
+            plane.assign(static_cast<std::size_t>(k < 2 ? row.bgTileCount : row.fgTileCount), 0);
+            for (std::size_t t = 0; t < plane.size(); ++t) plane[t] = static_cast<std::uint8_t>(31 * k + t);
+            expected.insert(expected.end(), plane.begin(), plane.end());
+        }
+        EXPECT_EQ(planesToBytes(bg, fg), expected);
+        EXPECT_EQ(expected, testing::patternedFile(row));
+
+        // One plane a byte short, or the counts of another row swapped in: no file at all.
+        std::array<Plane, 7> short_ = fg;
+        short_[kFgTime].pop_back();
+        EXPECT_TRUE(planesToBytes(bg, short_).empty());
+        std::array<Plane, 2> swapped = {fg[0], fg[1]};
+        std::array<Plane, 7> others;
+        others.fill(bg[0]);
+        EXPECT_TRUE(planesToBytes(swapped, others).empty());
+    }
+}
+
 TEST(WriteTileInfo, RefusesPlanesThatMatchNoLayout) {
     TempFolder folder;
     const std::string path = folder.file("k4");

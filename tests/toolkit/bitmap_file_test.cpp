@@ -1,10 +1,14 @@
 #include "toolkit/bitmap_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -140,6 +144,79 @@ TEST(BitmapFile, DecodesHandBuiltVariants) {
     expectSamePixels(twoRows, tk::decodeBitmap(buildBmp(4, 2, 8, 1, paletteWithGrey, {4, 1, 0, 0, 0, 1})));
 }
 
+// A tile sheet of palette indices: one index for each 16 x 16 block, and the first six pixels
+// of every row all different, so that its stream has runs and pixels given one by one.
+int sheetIndex(int x, int y, int colours) {
+    return (x < 6 ? x + y : x / 16 + y / 16 * 3) % colours;
+}
+
+// The sheet as an RLE8 or RLE4 stream, bottom row first, each row closed by end-of-line and
+// no end-of-bitmap code.
+Bytes encodeSheet(int width, int height, bool fourBit, int colours) {
+    Bytes out;
+    for (int y = height - 1; y >= 0; --y) {
+        out.insert(out.end(), {0, 6});
+        for (int x = 0; x < 6; x += fourBit ? 2 : 1) {
+            const int index = sheetIndex(x, y, colours);
+            out.push_back(
+                static_cast<std::uint8_t>(fourBit ? index << 4 | sheetIndex(x + 1, y, colours) : index));
+        }
+        if (fourBit) out.push_back(0);  // three bytes of pixels, padded to four
+        for (int x = 6; x < width; x += 16 - x % 16) {
+            const int index = sheetIndex(x, y, colours);
+            out.push_back(static_cast<std::uint8_t>(16 - x % 16));
+            out.push_back(static_cast<std::uint8_t>(fourBit ? index << 4 | index : index));
+        }
+        out.insert(out.end(), {0, 0});
+    }
+    return out;
+}
+
+Bytes cutTo(Bytes bytes, std::size_t length) {
+    bytes.resize(length);
+    return bytes;
+}
+
+// A sheet cut short must not load as if whole (with its missing rows in palette colour 0);
+// one whose rows are all there loads exactly, whether or not its end-of-bitmap code is.
+TEST(BitmapFile, RunLengthSheetsCutShortAreRefusedWholeOnesDecodeExactly) {
+    const int width = 288, height = 1152;
+    for (const bool fourBit : {false, true}) {
+        SCOPED_TRACE(fourBit ? "RLE4" : "RLE8");
+        const int colours = fourBit ? 16 : 200;
+        std::vector<std::uint32_t> palette;
+        QList<QRgb> table;
+        for (int i = 0; i < colours; ++i) {
+            const QRgb colour = qRgb(i * 255 / colours, (i * 37) % 256, 255 - i);
+            palette.push_back(colour & 0xFFFFFF);
+            table << colour;
+        }
+        QImage expected(width, height, QImage::Format_Indexed8);
+        expected.setColorTable(table);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) expected.setPixel(x, y, sheetIndex(x, y, colours));
+        const QImage expectedRgb = expected.convertToFormat(QImage::Format_RGB32);
+
+        const Bytes stream = encodeSheet(width, height, fourBit, colours);
+        const std::size_t length = stream.size();
+        auto sheet = [&](const Bytes& pixels) {
+            return tk::decodeBitmap(
+                buildBmp(width, height, fourBit ? 4 : 8, fourBit ? 2 : 1, palette, pixels));
+        };
+        Bytes withEnd = stream;
+        withEnd.insert(withEnd.end(), {0, 1});
+        const Bytes whole[] = {withEnd, stream, cutTo(stream, length - 2)};
+        for (const Bytes& pixels : whole) {
+            SCOPED_TRACE(pixels.size() - length);
+            expectSamePixels(expectedRgb, sheet(pixels));
+        }
+        // From no data at all to half the last row's last run; odd lengths end inside a code.
+        const std::size_t cuts[] = {0,          1,         2, 7, length / 3, length / 2 + 1, length - 200,
+                                    length - 4, length - 3};
+        for (std::size_t cut : cuts) EXPECT_TRUE(sheet(cutTo(stream, cut)).isNull()) << "cut to " << cut;
+    }
+}
+
 TEST(BitmapFile, RefusesWhatIsNoSaneBitmap) {
     const QByteArray good = bmpOf(rainbow(20, 10));
     QByteArray wrongMagic = good;
@@ -185,6 +262,25 @@ TEST(BitmapFile, ReadsFilesAndRefusesMissingOrForeignOnes) {
     EXPECT_TRUE(tk::readBitmapFile(dir.filePath("missing.bmp").toStdString()).isNull());
     EXPECT_TRUE(tk::readBitmapFile(dir.path().toStdString()).isNull());
     EXPECT_TRUE(tk::readBitmapFile("").isNull());
+}
+
+// Names that are no regular file: each gives a null image at once, and a pipe is not waited
+// for (the alarm ends a test that hangs).
+TEST(BitmapFile, ReadsNothingButRegularFiles) {
+    QTemporaryDir dir;
+    const std::string fifo = dir.filePath("tiles.bmp").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string link = dir.filePath("link.bmp").toStdString();
+    ASSERT_EQ(::symlink(fifo.c_str(), link.c_str()), 0);
+    ::alarm(20);
+    for (const std::string& path : {fifo, link, std::string("/dev/zero"), std::string("/dev/urandom"),
+                                    std::string("/dev/null"), dir.path().toStdString()}) {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_TRUE(tk::readBitmapFile(path).isNull()) << path;
+        EXPECT_LT(timer.elapsed(), 1000) << path;
+    }
+    ::alarm(0);
 }
 
 }  // namespace
