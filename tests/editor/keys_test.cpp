@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include "editor/panel.h"
@@ -74,12 +76,13 @@ void pointTo(QPoint screen) {
     vtest::settle();
 }
 
-// A key press and release on the widget that has the keyboard focus.
+// A key press and release as the window system delivers them: into the window that has the
+// keyboard focus, which hands them to the focused widget.
 void press(Qt::Key key, Qt::KeyboardModifiers keys = {}) {
-    QWidget* target = QApplication::focusWidget();
-    if (!target) target = QApplication::activeWindow();
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* target = focus ? focus->window() : QApplication::activeWindow();
     ASSERT_NE(target, nullptr);
-    QTest::keyClick(target, key, keys);
+    QTest::keyClick(target->windowHandle(), key, keys);
     vtest::settle();
 }
 
@@ -266,3 +269,37 @@ TEST_F(KeysTest, KeysStillWorkWhileTheAboutWindowHasTheFocus) {
 }
 
 }  // namespace
+
+// The clipboard box answered with Return, the way the user meets it: a real message box,
+// whose Return is the box's own. The key that showed it is taken once, so the box comes once.
+TEST_F(KeysTest, ShowKeysAnsweredWithReturnShowTheirBoxOnce) {
+    run([&] {
+        // Real Qt boxes; every one that comes is answered with Return and its title noted.
+        tk::setDesktop(nullptr);
+        std::vector<std::string> answered;
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isActiveWindow()) return;
+            answered.push_back(box->windowTitle().toStdString());
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        });
+        answerer.start(5);
+        const std::pair<const char*, std::function<void()>> focuses[] = {
+            {"the Save button", [] { tk::setFocus(saveBtn); }},
+            {"the tile label after a pick", [] { click(bgTileAt(1)); }},
+        };
+        for (const auto& [where, focus] : focuses) {
+            for (int slot = 1; slot <= 4; ++slot) {
+                SCOPED_TRACE(std::string(where) + ", F" + std::to_string(8 + slot));
+                // Without a window manager nothing activates the main window when a box goes.
+                focus();
+                answered.clear();
+                press(Qt::Key(Qt::Key_F9 + slot - 1));
+                EXPECT_EQ(answered, std::vector<std::string>{"Clipboard #" + std::to_string(slot)});
+            }
+        }
+        answerer.stop();
+        tk::setDesktop(&desktop);
+    });
+}

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -388,5 +392,44 @@ INSTANTIATE_TEST_SUITE_P(Targets, FailedSave,
                                            FailureCase{"SaveAsUnderARegularFile", Target::UnderARegularFile,
                                                        true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Esc answers the real quit question with Cancel, as the box's own key: the window stays, the
+// edit under the pointer stays (Esc there would revert it) and nothing is written.
+TEST_F(Saving, EscAtTheQuitQuestionNeitherRevertsNorCloses) {
+    const auto files = vtest::writeSampleFiles(dir, '4', fixtureByte);
+    const std::string original = vtest::readBytes(files.tileInfo);
+    vtest::planStart(desktop, files);
+
+    vtest::runEditor(desktop, [&] {
+        const int edited = editForegroundTime();
+        const tk::Point fg = tk::clientOrigin(velmora::fgGroup);
+        QCursor::setPos(fg.x + 300, fg.y + 400);
+        tk::setDesktop(nullptr);
+        std::vector<std::string> answered;
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isActiveWindow()) return;
+            answered.push_back(box->text().toStdString());
+            QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+        });
+        answerer.start(5);
+        vtest::widget(velmora::mainWin)->close();
+        vtest::settle();
+        answerer.stop();
+        tk::setDesktop(&desktop);
+        EXPECT_EQ(answered, std::vector<std::string>{"Save before quitting?"});
+        EXPECT_TRUE(mainWindowOpen());
+        EXPECT_EQ(tk::getScrollPos(velmora::fgTimeBar), edited);
+        EXPECT_EQ(velmora::modified, 1);
+        desktop.answerBox(tk::IDNO);
+    });
+
+    EXPECT_TRUE(vtest::readBytes(files.tileInfo) == original);
+}
 
 }  // namespace
