@@ -183,20 +183,22 @@ int ScrollBarWidget::valueAt(QPoint point) const {
 void ScrollBarWidget::contextMenuEvent(QContextMenuEvent* event) {
     // Qt's own menu of the bar sets "Scroll here" by setValue, past actionTriggered; this one
     // has the same entries and sends each through triggerAction, as the mouse actions are.
-    QMenu menu(this);
-    QAction* here = menu.addAction(QScrollBar::tr("Scroll here"));
-    menu.addSeparator();
-    QAction* leftEdge = menu.addAction(QScrollBar::tr("Left edge"));
-    QAction* rightEdge = menu.addAction(QScrollBar::tr("Right edge"));
-    menu.addSeparator();
-    QAction* pageLeft = menu.addAction(QScrollBar::tr("Page left"));
-    QAction* pageRight = menu.addAction(QScrollBar::tr("Page right"));
-    menu.addSeparator();
-    QAction* lineLeft = menu.addAction(QScrollBar::tr("Scroll left"));
-    QAction* lineRight = menu.addAction(QScrollBar::tr("Scroll right"));
+    // On the heap: a handler may destroy the bar, and the menu with it, while the menu is open.
+    QPointer<QMenu> menu = new QMenu(this);
+    QAction* here = menu->addAction(QScrollBar::tr("Scroll here"));
+    menu->addSeparator();
+    QAction* leftEdge = menu->addAction(QScrollBar::tr("Left edge"));
+    QAction* rightEdge = menu->addAction(QScrollBar::tr("Right edge"));
+    menu->addSeparator();
+    QAction* pageLeft = menu->addAction(QScrollBar::tr("Page left"));
+    QAction* pageRight = menu->addAction(QScrollBar::tr("Page right"));
+    menu->addSeparator();
+    QAction* lineLeft = menu->addAction(QScrollBar::tr("Scroll left"));
+    QAction* lineRight = menu->addAction(QScrollBar::tr("Scroll right"));
     const QPoint at = event->pos();
     QPointer<ScrollBarWidget> self(this);
-    QAction* chosen = menu.exec(event->globalPos());
+    QAction* chosen = menu->exec(event->globalPos());
+    delete menu;
     if (!self || !chosen) return;
     if (chosen == here) {
         // The thumb is put there without a step of its own: set it quietly, then the action.

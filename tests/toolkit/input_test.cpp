@@ -153,6 +153,27 @@ TEST(UserScroll, EveryRouteRaisesItsStepThenOneEnd) {
     }
 }
 
+// The window may go while the bar's menu is open (a close request meanwhile): the menu goes
+// with it and nothing is raised.
+TEST(UserScroll, ABarDestroyedWhileItsMenuIsOpenTakesTheMenuWithIt) {
+    int win = shownWindow();
+    int bar = tk::create(tk::HSCROLL, "", win, 5, 170, 288, 20);
+    tk::attachHandler(bar, tk::Scroll, handler<1>);
+    QWindow* w = handleOf(bar);
+    const QPoint at = inWindow(bar, {144, 10});
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!qobject_cast<QMenu*>(QApplication::activePopupWidget())) return;
+        closer.stop();
+        delete tk::widgetOf(win);
+    });
+    closer.start(5);
+    QTest::mousePress(w, Qt::RightButton, {}, at);
+    EXPECT_EQ(tk::widgetOf(bar), nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(scrollParams().empty());
+}
+
 TEST(UserScroll, ThumbDragStepsWithTheNewPositionAndEndsOnRelease) {
     int win = shownWindow();
     int bar = tk::create(tk::HSCROLL, "", win, 5, 170, 288, 20);
