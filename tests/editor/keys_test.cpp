@@ -7,15 +7,14 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include "editor/panel.h"
 #include "editor/program.h"
 #include "editor/views.h"
 #include "harness.h"
+#include "real_boxes.h"
 #include "tileinfo/tileinfo.h"
 
 using namespace velmora;
@@ -274,17 +273,7 @@ TEST_F(KeysTest, KeysStillWorkWhileTheAboutWindowHasTheFocus) {
 // whose Return is the box's own. The key that showed it is taken once, so the box comes once.
 TEST_F(KeysTest, ShowKeysAnsweredWithReturnShowTheirBoxOnce) {
     run([&] {
-        // Real Qt boxes; every one that comes is answered with Return and its title noted.
-        tk::setDesktop(nullptr);
-        std::vector<std::string> answered;
-        QTimer answerer;
-        QObject::connect(&answerer, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isActiveWindow()) return;
-            answered.push_back(box->windowTitle().toStdString());
-            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
-        });
-        answerer.start(5);
+        vtest::RealBoxes boxes(Qt::Key_Return, desktop);
         const std::pair<const char*, std::function<void()>> focuses[] = {
             {"the Save button", [] { tk::setFocus(saveBtn); }},
             {"the tile label after a pick", [] { click(bgTileAt(1)); }},
@@ -294,12 +283,13 @@ TEST_F(KeysTest, ShowKeysAnsweredWithReturnShowTheirBoxOnce) {
                 SCOPED_TRACE(std::string(where) + ", F" + std::to_string(8 + slot));
                 // Without a window manager nothing activates the main window when a box goes.
                 focus();
-                answered.clear();
+                boxes.answered.clear();
                 press(Qt::Key(Qt::Key_F9 + slot - 1));
-                EXPECT_EQ(answered, std::vector<std::string>{"Clipboard #" + std::to_string(slot)});
+                EXPECT_EQ(boxes.answered.size(), 1u);
+                if (!boxes.answered.empty()) {
+                    EXPECT_EQ(boxes.answered[0].title, "Clipboard #" + std::to_string(slot));
+                }
             }
         }
-        answerer.stop();
-        tk::setDesktop(&desktop);
     });
 }

@@ -4,20 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 #include <string>
 #include <vector>
 
 #include "editor/panel.h"
 #include "editor/program.h"
 #include "harness.h"
+#include "real_boxes.h"
 #include "tileinfo/tileinfo.h"
 
 namespace {
@@ -408,21 +406,13 @@ TEST_F(Saving, EscAtTheQuitQuestionNeitherRevertsNorCloses) {
         const int edited = editForegroundTime();
         const tk::Point fg = tk::clientOrigin(velmora::fgGroup);
         QCursor::setPos(fg.x + 300, fg.y + 400);
-        tk::setDesktop(nullptr);
-        std::vector<std::string> answered;
-        QTimer answerer;
-        QObject::connect(&answerer, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isActiveWindow()) return;
-            answered.push_back(box->text().toStdString());
-            QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
-        });
-        answerer.start(5);
-        vtest::widget(velmora::mainWin)->close();
-        vtest::settle();
-        answerer.stop();
-        tk::setDesktop(&desktop);
-        EXPECT_EQ(answered, std::vector<std::string>{"Save before quitting?"});
+        {
+            vtest::RealBoxes boxes(Qt::Key_Escape, desktop);
+            vtest::widget(velmora::mainWin)->close();
+            vtest::settle();
+            ASSERT_EQ(boxes.answered.size(), 1u);
+            EXPECT_EQ(boxes.answered[0].text, "Save before quitting?");
+        }
         EXPECT_TRUE(mainWindowOpen());
         EXPECT_EQ(tk::getScrollPos(velmora::fgTimeBar), edited);
         EXPECT_EQ(velmora::modified, 1);
