@@ -70,7 +70,7 @@ int scrollCode(int action) {
         case QAbstractSlider::SliderToMaximum:
             return 7;  // SB_RIGHT
         default:
-            return -2;
+            return kNoScrollCode;
     }
 }
 
@@ -109,10 +109,10 @@ void ScrollBarWidget::onAction(int action) {
         // A wheel turn is a line step, in the direction it moved or, at an end, would have.
         int to = sliderPosition();
         code = to > moveFrom_ || (to == moveFrom_ && wheelForward_) ? 1 : 0;
-    } else if (action == SliderMove && moveCode_ != -2) {
+    } else if (action == SliderMove && moveCode_ != kNoScrollCode) {
         code = moveCode_;
     }
-    if (code == -2) return;
+    if (code == kNoScrollCode) return;
     acted_ = true;
     dispatch(id_, Scroll, {sliderPosition(), code, 1});
 }
@@ -131,7 +131,7 @@ bool ScrollBarWidget::event(QEvent* event) {
     wheelForward_ = wheel->angleDelta().y() + wheel->angleDelta().x() < 0;
     acted_ = false;
     QScrollBar::event(event);
-    moveCode_ = -2;
+    moveCode_ = kNoScrollCode;
     if (acted_) endScroll();
     // The bar keeps the wheel also at the end of its range.
     event->accept();
@@ -208,7 +208,7 @@ void ScrollBarWidget::contextMenuEvent(QContextMenuEvent* event) {
         setTracking(tracking);
         moveCode_ = kScrollThumbPosition;
         triggerAction(SliderMove);
-        moveCode_ = -2;
+        moveCode_ = kNoScrollCode;
     } else {
         const std::pair<QAction*, SliderAction> steps[] = {
             {leftEdge, SliderToMinimum},    {rightEdge, SliderToMaximum},    {pageLeft, SliderPageStepSub},

@@ -51,6 +51,7 @@ class GroupWidget : public ForwardsMouse<QGroupBox> {
 // Win32 scroll codes of the Scroll event.
 inline constexpr int kScrollThumbPosition = 4;
 inline constexpr int kScrollEnd = 8;
+inline constexpr int kNoScrollCode = -2;  // an action that raises no Scroll
 
 // Every way the user moves the bar ends in QAbstractSlider::triggerAction, whose
 // actionTriggered raises Scroll with the action's code: the arrows, the page areas, the thumb,
@@ -76,7 +77,7 @@ class ScrollBarWidget : public QScrollBar {
     int id_;
     bool pressed_ = false;
     // While set, a SliderMove is not a thumb step but this code (a wheel turn, "Scroll here").
-    int moveCode_ = -2;
+    int moveCode_ = kNoScrollCode;
     static constexpr int kWheelMove = -3;
     int moveFrom_ = 0;
     bool wheelForward_ = false;
