@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QWindow>
 
 #include "toolkit/dispatch.h"
 #include "toolkit/registry.h"
@@ -102,13 +103,6 @@ void forwardWheel(QWidget* from, QWheelEvent* event) {
 
 namespace {
 
-bool inPopup(const QWidget* w) {
-    for (; w; w = w->parentWidget()) {
-        if (w->windowType() == Qt::Popup) return true;
-    }
-    return false;
-}
-
 // What a modal window keeps from the program's other windows, as Qt's own modality would.
 bool isPointerInput(QEvent::Type type) {
     switch (type) {
@@ -125,33 +119,63 @@ bool isPointerInput(QEvent::Type type) {
     }
 }
 
+// Controls that turn the wheel into their own steps; over any other control it goes on to
+// the window, as a wheel message the control leaves alone goes to its parent window.
+bool usesWheel(const QWidget* widget) {
+    const Object* o = object(idOfWidget(widget));
+    return !o || o->type == HSCROLL || o->type == DROPDOWNLIST || o->type == WINDOW || o->type == GROUP;
+}
+
+// The top-level widget shown in `window`, if any.
+QWidget* widgetIn(const QWindow* window) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->windowHandle() == window) return w;
+    }
+    return nullptr;
+}
+
 class InputFilter : public QObject {
   public:
     using QObject::QObject;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched->isWindowType()) {
+            if (event->type() == QEvent::KeyPress)
+                onKeyPress(static_cast<QWindow*>(watched), static_cast<QKeyEvent*>(event));
+            return false;
+        }
         if (!watched->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(watched);
         if (isPointerInput(event->type()) && blockedByModal(widget)) {
             event->accept();  // handled: not passed on to the parents either
             return true;
         }
-        if (event->type() == QEvent::KeyPress) onKeyPress(widget, static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::Wheel && !usesWheel(widget)) {
+            forwardWheel(widget, static_cast<QWheelEvent*>(event));
+            return true;
+        }
         if (event->type() == QEvent::FocusIn) onFocusIn(widget);
         return false;
     }
 
   private:
-    void onKeyPress(QWidget* widget, QKeyEvent* event) {
-        // A key a widget leaves alone travels on to its parent through this filter again.
-        bool propagated = event == lastEvent_ && lastWidget_ && widget == lastWidget_->parentWidget() &&
-                          !lastWidget_->isWindow() && event->key() == lastKey_;
-        lastEvent_ = event;
-        lastWidget_ = widget;
-        lastKey_ = event->key();
-        if (propagated || inPopup(widget)) return;
-        int id = ownerId(widget);
+    // A key press from the window system enters the application once, at the QWindow it was
+    // typed into, before Qt hands it to the focus widget and on up its parents. Raising KeyDown
+    // here, and only here, gives each press exactly one KeyDown, with no record of earlier
+    // events to go stale while a handler's dialog reads keys of its own.
+    void onKeyPress(QWindow* window, QKeyEvent* event) {
+        // A list's drop-down or a menu takes the keys while it is open.
+        if (QApplication::activePopupWidget()) return;
+        // The widget Qt is about to deliver the key to.
+        QWidget* receiver = QWidget::keyboardGrabber();
+        if (!receiver) {
+            QWidget* top = widgetIn(window);
+            if (!top) return;
+            receiver = top->focusWidget() ? top->focusWidget() : top;
+        }
+        // A dialog of its own (a message box, a file dialog) has no id: its keys are its own.
+        int id = ownerId(receiver);
         int vk = virtualKey(event->key(), event->modifiers());
         if (id && vk) dispatch(id, KeyDown, {vk, modifierMask(event->modifiers())});
     }
@@ -160,10 +184,6 @@ class InputFilter : public QObject {
         if (returnFocusToModal(widget)) return;
         if (int id = idOfWidget(widget)) dispatch(id, GotFocus);
     }
-
-    const QEvent* lastEvent_ = nullptr;
-    QPointer<QWidget> lastWidget_;
-    int lastKey_ = 0;
 };
 
 }  // namespace

@@ -1,11 +1,18 @@
 #include "toolkit/widgets.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
+#include <algorithm>
+#include <utility>
 
 #include "toolkit/dispatch.h"
 #include "toolkit/input.h"
@@ -63,7 +70,7 @@ int scrollCode(int action) {
         case QAbstractSlider::SliderToMaximum:
             return 7;  // SB_RIGHT
         default:
-            return -2;
+            return kNoScrollCode;
     }
 }
 
@@ -92,15 +99,43 @@ QAbstractSlider::SliderAction keyAction(int key) {
 }  // namespace
 
 ScrollBarWidget::ScrollBarWidget(int id, QWidget* parent) : QScrollBar(Qt::Horizontal, parent), id_(id) {
+    connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) { onAction(action); });
+}
+
+void ScrollBarWidget::onAction(int action) {
     // The position is already stepped when actionTriggered arrives; the value follows after.
-    connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
-        int code = scrollCode(action);
-        if (code != -2) dispatch(id_, Scroll, {sliderPosition(), code, 1});
-    });
+    int code = scrollCode(action);
+    if (action == SliderMove && moveCode_ == kWheelMove) {
+        // A wheel turn is a line step, in the direction it moved or, at an end, would have.
+        int to = sliderPosition();
+        code = to > moveFrom_ || (to == moveFrom_ && wheelForward_) ? 1 : 0;
+    } else if (action == SliderMove && moveCode_ != kNoScrollCode) {
+        code = moveCode_;
+    }
+    if (code == kNoScrollCode) return;
+    acted_ = true;
+    dispatch(id_, Scroll, {sliderPosition(), code, 1});
 }
 
 void ScrollBarWidget::endScroll() {
     dispatch(id_, Scroll, {sliderPosition(), kScrollEnd, 1});
+}
+
+bool ScrollBarWidget::event(QEvent* event) {
+    if (event->type() != QEvent::Wheel) return QScrollBar::event(event);
+    // QScrollBar takes the wheel in event() itself, as a SliderMove.
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    moveFrom_ = sliderPosition();
+    moveCode_ = kWheelMove;
+    // Turned towards the user, the wheel moves a horizontal bar to the right.
+    wheelForward_ = wheel->angleDelta().y() + wheel->angleDelta().x() < 0;
+    acted_ = false;
+    QScrollBar::event(event);
+    moveCode_ = kNoScrollCode;
+    if (acted_) endScroll();
+    // The bar keeps the wheel also at the end of its range.
+    event->accept();
+    return true;
 }
 
 void ScrollBarWidget::mousePressEvent(QMouseEvent* event) {
@@ -134,10 +169,56 @@ void ScrollBarWidget::keyReleaseEvent(QKeyEvent* event) {
         endScroll();
 }
 
-void ScrollBarWidget::wheelEvent(QWheelEvent* event) {
-    int before = sliderPosition();
-    QScrollBar::wheelEvent(event);
-    if (sliderPosition() != before) endScroll();
+int ScrollBarWidget::valueAt(QPoint point) const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    QRect groove = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, this);
+    QRect thumb = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    int span = groove.width() - thumb.width();
+    int offset = point.x() - groove.left() - thumb.width() / 2;
+    return QStyle::sliderValueFromPosition(minimum(), maximum(), std::clamp(offset, 0, std::max(span, 0)),
+                                           std::max(span, 1));
+}
+
+void ScrollBarWidget::contextMenuEvent(QContextMenuEvent* event) {
+    // Qt's own menu of the bar sets "Scroll here" by setValue, past actionTriggered; this one
+    // has the same entries and sends each through triggerAction, as the mouse actions are.
+    // On the heap: a handler may destroy the bar, and the menu with it, while the menu is open.
+    QPointer<QMenu> menu = new QMenu(this);
+    QAction* here = menu->addAction(QScrollBar::tr("Scroll here"));
+    menu->addSeparator();
+    QAction* leftEdge = menu->addAction(QScrollBar::tr("Left edge"));
+    QAction* rightEdge = menu->addAction(QScrollBar::tr("Right edge"));
+    menu->addSeparator();
+    QAction* pageLeft = menu->addAction(QScrollBar::tr("Page left"));
+    QAction* pageRight = menu->addAction(QScrollBar::tr("Page right"));
+    menu->addSeparator();
+    QAction* lineLeft = menu->addAction(QScrollBar::tr("Scroll left"));
+    QAction* lineRight = menu->addAction(QScrollBar::tr("Scroll right"));
+    const QPoint at = event->pos();
+    QPointer<ScrollBarWidget> self(this);
+    QAction* chosen = menu->exec(event->globalPos());
+    delete menu;
+    if (!self || !chosen) return;
+    if (chosen == here) {
+        // The thumb is put there without a step of its own: set it quietly, then the action.
+        const bool tracking = hasTracking();
+        setTracking(false);
+        setSliderPosition(valueAt(at));
+        setTracking(tracking);
+        moveCode_ = kScrollThumbPosition;
+        triggerAction(SliderMove);
+        moveCode_ = kNoScrollCode;
+    } else {
+        const std::pair<QAction*, SliderAction> steps[] = {
+            {leftEdge, SliderToMinimum},    {rightEdge, SliderToMaximum},    {pageLeft, SliderPageStepSub},
+            {pageRight, SliderPageStepAdd}, {lineLeft, SliderSingleStepSub}, {lineRight, SliderSingleStepAdd},
+        };
+        for (const auto& [entry, action] : steps) {
+            if (chosen == entry) triggerAction(action);
+        }
+    }
+    if (self) endScroll();
 }
 
 }  // namespace tk::detail

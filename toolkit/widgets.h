@@ -49,23 +49,39 @@ class GroupWidget : public ForwardsMouse<QGroupBox> {
 };
 
 // Win32 scroll codes of the Scroll event.
+inline constexpr int kScrollThumbPosition = 4;
 inline constexpr int kScrollEnd = 8;
+inline constexpr int kNoScrollCode = -2;  // an action that raises no Scroll
 
+// Every way the user moves the bar ends in QAbstractSlider::triggerAction, whose
+// actionTriggered raises Scroll with the action's code: the arrows, the page areas, the thumb,
+// the keys, the wheel and each entry of the bar's context menu. The end of each action raises
+// Scroll once more with SB_ENDSCROLL.
 class ScrollBarWidget : public QScrollBar {
   public:
     ScrollBarWidget(int id, QWidget* parent);
 
   protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    void onAction(int action);
     void endScroll();
+    // The position under a point of the bar, with the thumb centred there.
+    int valueAt(QPoint point) const;
     int id_;
     bool pressed_ = false;
+    // While set, a SliderMove is not a thumb step but this code (a wheel turn, "Scroll here").
+    int moveCode_ = kNoScrollCode;
+    static constexpr int kWheelMove = -3;
+    int moveFrom_ = 0;
+    bool wheelForward_ = false;
+    bool acted_ = false;
 };
 
 }  // namespace tk::detail

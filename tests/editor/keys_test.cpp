@@ -14,6 +14,7 @@
 #include "editor/panel.h"
 #include "editor/views.h"
 #include "harness.h"
+#include "real_boxes.h"
 #include "tileinfo/tileinfo.h"
 
 using namespace velmora;
@@ -74,12 +75,13 @@ void pointTo(QPoint screen) {
     vtest::settle();
 }
 
-// A key press and release on the widget that has the keyboard focus.
+// A key press and release as the window system delivers them: into the window that has the
+// keyboard focus, which hands them to the focused widget.
 void press(Qt::Key key, Qt::KeyboardModifiers keys = {}) {
-    QWidget* target = QApplication::focusWidget();
-    if (!target) target = QApplication::activeWindow();
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* target = focus ? focus->window() : QApplication::activeWindow();
     ASSERT_NE(target, nullptr);
-    QTest::keyClick(target, key, keys);
+    QTest::keyClick(target->windowHandle(), key, keys);
     vtest::settle();
 }
 
@@ -266,3 +268,28 @@ TEST_F(KeysTest, KeysStillWorkWhileTheAboutWindowHasTheFocus) {
 }
 
 }  // namespace
+
+// The clipboard box answered with Return, the way the user meets it: a real message box,
+// whose Return is the box's own. The key that showed it is taken once, so the box comes once.
+TEST_F(KeysTest, ShowKeysAnsweredWithReturnShowTheirBoxOnce) {
+    run([&] {
+        vtest::RealBoxes boxes(Qt::Key_Return, desktop);
+        const std::pair<const char*, std::function<void()>> focuses[] = {
+            {"the Save button", [] { tk::setFocus(saveBtn); }},
+            {"the tile label after a pick", [] { click(bgTileAt(1)); }},
+        };
+        for (const auto& [where, focus] : focuses) {
+            for (int slot = 1; slot <= 4; ++slot) {
+                SCOPED_TRACE(std::string(where) + ", F" + std::to_string(8 + slot));
+                // Without a window manager nothing activates the main window when a box goes.
+                focus();
+                boxes.answered.clear();
+                press(Qt::Key(Qt::Key_F9 + slot - 1));
+                EXPECT_EQ(boxes.answered.size(), 1u);
+                if (!boxes.answered.empty()) {
+                    EXPECT_EQ(boxes.answered[0].title, "Clipboard #" + std::to_string(slot));
+                }
+            }
+        }
+    });
+}

@@ -166,6 +166,33 @@ TEST_F(MouseTest, WheelScrollsThirtyTwoPixelsANotchWithinTheBitmap) {
     });
 }
 
+// A control that has no use for the wheel passes it on to the main window, whose Mouse
+// handler scrolls the group under the pointer; a timing bar keeps the wheel for itself.
+TEST_F(MouseTest, TheWheelOverAControlInAGroupScrollsThatGroupsView) {
+    struct Case {
+        const char* name;
+        int control;
+        int& scroll;
+        int expected;
+    };
+    run([&] {
+        const Case cases[] = {
+            {"background tile label", bgTileLabel, bgScrollY, 32},
+            {"front toggle", frontToggle, fgScrollY, 32},
+            {"foreground timing bar", fgTimeBar, fgScrollY, 0},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            bgScrollY = fgScrollY = 0;
+            QWidget* w = vtest::widget(c.control);
+            const QPoint at = w->mapToGlobal(w->rect().center());
+            moveTo(at);
+            wheel(at, -1);
+            EXPECT_EQ(c.scroll, c.expected);
+        }
+    });
+}
+
 TEST_F(MouseTest, CtrlLeftDragKeepsTheGrabbedPointUnderThePointerUntilClamped) {
     run([&] {
         const QPoint grab = inPicture(bgGroup, 20, 200);

@@ -5,13 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
 
 #include "editor/controls.h"
+#include "editor/views.h"
 #include "harness.h"
 #include "tileinfo/tileinfo.h"
 
@@ -192,6 +199,46 @@ TEST_F(PanelTest, LeftArrowAtZeroMarksAndKeepsPosition) {
         EXPECT_EQ(modified, 1);
         EXPECT_EQ(tk::getScrollPos(bgTimeBar), 0);
         EXPECT_EQ(tk::getText(bgTimeLabel), "Animation timing = 000 units");
+    });
+}
+
+// The bar's own context menu is a way of the user's like any other: "Scroll here" raises
+// Scroll, so the label follows, the resource counts as modified and the next pick stores it.
+TEST_F(PanelTest, ScrollHereFromTheBarsMenuShowsMarksAndIsStored) {
+    run([&] {
+        ASSERT_EQ(tk::getScrollPos(bgTimeBar), 0);
+        QWidget* bar = vtest::widget(bgTimeBar);
+        QWindow* window = bar->window()->windowHandle();
+        QTimer chooser;
+        QObject::connect(&chooser, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible()) return;
+            chooser.stop();
+            for (QAction* action : menu->actions()) {
+                if (action->text() == "Scroll here")
+                    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {},
+                                      menu->actionGeometry(action).center());
+            }
+            if (menu->isVisible()) menu->close();
+        });
+        chooser.start(5);
+        QTest::mouseClick(window, Qt::RightButton, {}, bar->mapTo(bar->window(), QPoint(144, 10)));
+        const int time = tk::getScrollPos(bgTimeBar);
+        EXPECT_GT(time, 100);
+        EXPECT_LT(time, 160);
+        char expected[40];
+        std::snprintf(expected, sizeof expected, "Animation timing = %03d units", time);
+        EXPECT_EQ(tk::getText(bgTimeLabel), expected);
+        EXPECT_EQ(modified, 1);
+
+        // A pick of tile 1 stores tile 0's controls.
+        const tk::Point group = tk::clientOrigin(bgGroup);
+        const QPoint tile1(group.x + kViewX + 16 + 4, group.y + kViewY + 4);
+        QCursor::setPos(tile1);
+        QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(tile1));
+        ASSERT_EQ(bgTile, 1);
+        EXPECT_EQ(bgTileInfo[kBgTime][0], time);
+        EXPECT_EQ(tk::getScrollPos(bgTimeBar), 40);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include "editor/panel.h"
 #include "editor/startup.h"
 #include "harness.h"
+#include "real_boxes.h"
 #include "tileinfo/tileinfo.h"
 
 namespace {
@@ -389,5 +391,36 @@ INSTANTIATE_TEST_SUITE_P(Targets, FailedSave,
                                            FailureCase{"SaveAsUnderARegularFile", Target::UnderARegularFile,
                                                        true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Esc answers the real quit question with Cancel, as the box's own key: the window stays, the
+// edit under the pointer stays (Esc there would revert it) and nothing is written.
+TEST_F(Saving, EscAtTheQuitQuestionNeitherRevertsNorCloses) {
+    const auto files = vtest::writeSampleFiles(dir, '4', fixtureByte);
+    const std::string original = vtest::readBytes(files.tileInfo);
+    vtest::planStart(desktop, files);
+
+    vtest::runEditor(desktop, [&] {
+        const int edited = editForegroundTime();
+        const tk::Point fg = tk::clientOrigin(velmora::fgGroup);
+        QCursor::setPos(fg.x + 300, fg.y + 400);
+        {
+            vtest::RealBoxes boxes(Qt::Key_Escape, desktop);
+            vtest::widget(velmora::mainWin)->close();
+            vtest::settle();
+            ASSERT_EQ(boxes.answered.size(), 1u);
+            EXPECT_EQ(boxes.answered[0].text, "Save before quitting?");
+        }
+        EXPECT_TRUE(mainWindowOpen());
+        EXPECT_EQ(tk::getScrollPos(velmora::fgTimeBar), edited);
+        EXPECT_EQ(velmora::modified, 1);
+        desktop.answerBox(tk::IDNO);
+    });
+
+    EXPECT_TRUE(vtest::readBytes(files.tileInfo) == original);
+}
 
 }  // namespace

@@ -1,15 +1,22 @@
 // User input as events: scroll steps, toggles, list choices, KeyDown codes, Mouse parameters
 // through a group, the focus, the pointer and the rectangle test.
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "recorder.h"
 #include "toolkit/qt_access.h"
@@ -33,37 +40,141 @@ QPoint inWindow(int id, QPoint p) {
     return tk::widgetOf(id)->mapTo(tk::widgetOf(id)->window(), p);
 }
 
+// A key press and release as the window system delivers them: into the window that holds
+// the focus, which hands them to the focus widget.
+void pressKey(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* window = focus ? focus->window() : QApplication::activeWindow();
+    ASSERT_NE(window, nullptr);
+    QTest::keyClick(window->windowHandle(), key, mods);
+}
+
+// A wheel notch (or part of one) at a point of `id`, through its window.
+void wheelAt(int id, QPoint p, int delta) {
+    QWindow* w = tk::widgetOf(id)->window()->windowHandle();
+    QPointF at = tk::widgetOf(id)->mapTo(tk::widgetOf(id)->window(), QPointF(p));
+    QWindowSystemInterface::handleWheelEvent(w, at, w->mapToGlobal(at), {}, {0, delta});
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
+
 std::vector<std::vector<int>> scrollParams() {
     std::vector<std::vector<int>> out;
     for (const Seen& s : eventsOf(tk::Scroll)) out.push_back(s.params);
     return out;
 }
 
-TEST(UserScroll, ArrowsAndPageAreasStepThenEnd) {
+// Picks `entry` of the context menu that the next right click opens; "" dismisses it with Esc.
+void chooseFromMenu(const QString& entry) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, entry] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        if (entry.isEmpty()) {
+            QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
+            return;
+        }
+        for (QAction* action : menu->actions()) {
+            if (action->text() != entry) continue;
+            QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {},
+                              menu->actionGeometry(action).center());
+            return;
+        }
+        ADD_FAILURE() << "no menu entry " << entry.toStdString();
+        menu->close();
+    });
+    timer->start(5);
+}
+
+// Every way the user moves a bar, with the Scroll events it raises: the step with its Win32
+// code (0 line left, 1 line right, 2 page left, 3 page right, 4 thumb position, 6 left edge,
+// 7 right edge) and the position after it, then one SB_ENDSCROLL (8).
+TEST(UserScroll, EveryRouteRaisesItsStepThenOneEnd) {
     int win = shownWindow();
     int bar = tk::create(tk::HSCROLL, "", win, 5, 170, 288, 20);
     tk::setScrollRange(bar, 0, 255);
     tk::attachHandler(bar, tk::Scroll, handler<1>);
     QWindow* w = handleOf(bar);
-    QPoint left = inWindow(bar, {4, 10}), right = inWindow(bar, {283, 10}), page = inWindow(bar, {200, 10});
-    struct Case {
-        QPoint at;
-        std::vector<std::vector<int>> expected;
-    } cases[] = {
-        {right, {{1, 1, 1}, {1, 8, 1}}},
-        {left, {{0, 0, 1}, {0, 8, 1}}},
-        {left, {{0, 0, 1}, {0, 8, 1}}},  // at the start: nothing moves, the end still comes
-        {page, {{10, 3, 1}, {10, 8, 1}}},
+    auto clickAt = [&](int x) {
+        return [=] { QTest::mouseClick(w, Qt::LeftButton, {}, inWindow(bar, {x, 10})); };
     };
-    for (const Case& c : cases) {
+    auto key = [&](Qt::Key k) {
+        return [=] {
+            tk::setFocus(bar);
+            pressKey(k);
+        };
+    };
+    auto wheel = [&](int delta) { return [=] { wheelAt(bar, {144, 10}, delta); }; };
+    auto menu = [&](const char* entry) {
+        return [=] {
+            chooseFromMenu(entry);
+            QTest::mouseClick(w, Qt::RightButton, {}, inWindow(bar, {144, 10}));
+        };
+    };
+    struct Route {
+        const char* name;
+        int from;
+        std::function<void()> act;
+        std::vector<std::vector<int>> expected;
+    } routes[] = {
+        {"right arrow", 10, clickAt(283), {{11, 1, 1}, {11, 8, 1}}},
+        {"left arrow", 10, clickAt(4), {{9, 0, 1}, {9, 8, 1}}},
+        {"left arrow at the start", 0, clickAt(4), {{0, 0, 1}, {0, 8, 1}}},  // nothing moves, yet both come
+        {"page area right of the thumb", 100, clickAt(260), {{110, 3, 1}, {110, 8, 1}}},
+        {"page area left of the thumb", 100, clickAt(20), {{90, 2, 1}, {90, 8, 1}}},
+        {"key Right", 10, key(Qt::Key_Right), {{11, 1, 1}, {11, 8, 1}}},
+        {"key Down", 10, key(Qt::Key_Down), {{11, 1, 1}, {11, 8, 1}}},
+        {"key Left", 10, key(Qt::Key_Left), {{9, 0, 1}, {9, 8, 1}}},
+        {"key Up", 10, key(Qt::Key_Up), {{9, 0, 1}, {9, 8, 1}}},
+        {"key Page Down", 10, key(Qt::Key_PageDown), {{20, 3, 1}, {20, 8, 1}}},
+        {"key Page Up", 10, key(Qt::Key_PageUp), {{0, 2, 1}, {0, 8, 1}}},
+        {"key Home", 10, key(Qt::Key_Home), {{0, 6, 1}, {0, 8, 1}}},
+        {"key End", 10, key(Qt::Key_End), {{255, 7, 1}, {255, 8, 1}}},
+        {"wheel towards the user", 10, wheel(-120), {{13, 1, 1}, {13, 8, 1}}},
+        {"wheel away from the user", 10, wheel(120), {{7, 0, 1}, {7, 8, 1}}},
+        {"wheel away at the start", 0, wheel(120), {{0, 0, 1}, {0, 8, 1}}},
+        {"menu Scroll here", 10, menu("Scroll here"), {{128, 4, 1}, {128, 8, 1}}},
+        {"menu Left edge", 100, menu("Left edge"), {{0, 6, 1}, {0, 8, 1}}},
+        {"menu Right edge", 100, menu("Right edge"), {{255, 7, 1}, {255, 8, 1}}},
+        {"menu Page left", 100, menu("Page left"), {{90, 2, 1}, {90, 8, 1}}},
+        {"menu Page right", 100, menu("Page right"), {{110, 3, 1}, {110, 8, 1}}},
+        {"menu Scroll left", 100, menu("Scroll left"), {{99, 0, 1}, {99, 8, 1}}},
+        {"menu Scroll right", 100, menu("Scroll right"), {{101, 1, 1}, {101, 8, 1}}},
+        {"menu dismissed", 100, menu(""), {}},
+    };
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.name);
+        tk::setScrollPos(bar, r.from);
         seen().clear();
-        QTest::mouseClick(w, Qt::LeftButton, {}, c.at);
-        EXPECT_EQ(scrollParams(), c.expected) << c.at.x();
-        EXPECT_EQ(tk::getScrollPos(bar), c.expected.back()[0]);
+        r.act();
+        EXPECT_EQ(scrollParams(), r.expected);
+        EXPECT_EQ(tk::getScrollPos(bar), r.expected.empty() ? r.from : r.expected.back()[0]);
     }
 }
 
-TEST(UserScroll, ThumbDragStepsWithTheNewPositionAndKeysEndOnRelease) {
+// The window may go while the bar's menu is open (a close request meanwhile): the menu goes
+// with it and nothing is raised.
+TEST(UserScroll, ABarDestroyedWhileItsMenuIsOpenTakesTheMenuWithIt) {
+    int win = shownWindow();
+    int bar = tk::create(tk::HSCROLL, "", win, 5, 170, 288, 20);
+    tk::attachHandler(bar, tk::Scroll, handler<1>);
+    QWindow* w = handleOf(bar);
+    const QPoint at = inWindow(bar, {144, 10});
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!qobject_cast<QMenu*>(QApplication::activePopupWidget())) return;
+        closer.stop();
+        delete tk::widgetOf(win);
+    });
+    closer.start(5);
+    QTest::mousePress(w, Qt::RightButton, {}, at);
+    EXPECT_EQ(tk::widgetOf(bar), nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(scrollParams().empty());
+}
+
+TEST(UserScroll, ThumbDragStepsWithTheNewPositionAndEndsOnRelease) {
     int win = shownWindow();
     int bar = tk::create(tk::HSCROLL, "", win, 5, 170, 288, 20);
     tk::setScrollRange(bar, 0, 255);
@@ -81,12 +192,6 @@ TEST(UserScroll, ThumbDragStepsWithTheNewPositionAndKeysEndOnRelease) {
     EXPECT_GT(params[0][0], 0);
     EXPECT_GT(params[params.size() - 2][0], params[0][0]);
     EXPECT_EQ(params.back(), (std::vector<int>{sb->value(), 8, 1}));
-
-    seen().clear();
-    tk::setFocus(bar);
-    int before = tk::getScrollPos(bar);
-    QTest::keyClick(sb, Qt::Key_Right);
-    EXPECT_EQ(scrollParams(), (std::vector<std::vector<int>>{{before + 1, 1, 1}, {before + 1, 8, 1}}));
 }
 
 TEST(Toggles, PressTakesTheFocusReleaseToggles) {
@@ -157,7 +262,7 @@ TEST(Keys, EveryKeyReachesKeyDownOnceWithItsVirtualKeyCode) {
         seen().clear();
         tk::setFocus(c.focus);
         ASSERT_EQ(tk::getFocusControl(), c.focus);
-        QTest::keyClick(QApplication::focusWidget(), c.key, c.mods);
+        pressKey(c.key, c.mods);
         std::vector<Seen> keys;
         for (const Seen& s : eventsOf(tk::KeyDown)) {
             if (s.params[0] < 16 || s.params[0] > 18) keys.push_back(s);  // QTest presses modifiers first
@@ -167,6 +272,109 @@ TEST(Keys, EveryKeyReachesKeyDownOnceWithItsVirtualKeyCode) {
         EXPECT_EQ(keys[0].params, c.expected) << "key " << c.key;
     }
     EXPECT_TRUE(eventsOf(tk::Click).empty());  // Enter is no default-button press
+}
+
+std::vector<std::pair<int, int>> keyDowns() {
+    std::vector<std::pair<int, int>> out;
+    for (const Seen& s : eventsOf(tk::KeyDown)) out.emplace_back(s.id, s.params[0]);
+    return out;
+}
+
+// What F9 opens in the test below, and how often it did.
+std::function<void()> openOnF9;
+int openedOnF9 = 0;
+void opensOnF9(int id, int event, const std::vector<int>& params) {
+    handler<1>(id, event, params);
+    if (params[0] == 120 && openOnF9) {
+        ++openedOnF9;
+        openOnF9();
+    }
+}
+
+// A handler opens a dialog from KeyDown and the user answers it with a key; Qt then passes
+// the first key on from the label to its group and its window. Each press is one KeyDown:
+// the first one at the label; the answer is the dialog's own, or the About window's.
+TEST(Keys, APressAnsweredInADialogRaisesOneKeyDownEach) {
+    int win = shownWindow();
+    int group = tk::create(tk::GROUP, "View", win, 95, 5, 300, 400);
+    int label = tk::create(tk::CTEXT, "Tile", group, 10, 20, 280, 30);
+    int about = tk::create(tk::WINDOW, "About", win, tk::CENTER, tk::CENTER, 400, 190, {tk::WS_SYSMENU});
+    tk::attachHandler(tk::ScreenWide, tk::KeyDown, opensOnF9);
+    const std::pair<const char*, std::function<void()>> dialogs[] = {
+        {"message box", [] { tk::showMessageBox("+0 tiles", "Clipboard #1", 0x40); }},
+        {"file dialog",
+         [win] {
+             tk::askOpenFileName(win, "", {"All files", "*.*"});
+         }},
+        {"About window", [about] { tk::openWindow(about, tk::MODAL); }},
+    };
+    const std::pair<Qt::Key, int> answers[] = {
+        {Qt::Key_Return, 13}, {Qt::Key_Escape, 27}, {Qt::Key_Space, 32}};
+    for (const auto& [name, open] : dialogs) {
+        for (const auto& [key, vk] : answers) {
+            SCOPED_TRACE(std::string(name) + " answered with " + std::to_string(vk));
+            const bool ours = std::string(name) == "About window";
+            tk::setFocus(label);
+            seen().clear();
+            openedOnF9 = 0;
+            openOnF9 = open;
+            // Answers every dialog that comes (a wrong program shows more than one). A file
+            // dialog keeps a typed blank; Esc then closes it, as the user would.
+            QTimer answerer;
+            QObject::connect(&answerer, &QTimer::timeout, [key = key] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                if (!dialog || !dialog->isActiveWindow()) return;
+                QTest::keyClick(dialog->windowHandle(), key);
+                if (dialog->isVisible()) QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+            });
+            if (!ours) answerer.start(5);
+            pressKey(Qt::Key_F9);
+            if (ours) {
+                ASSERT_EQ(tk::getFocusControl(), about);
+                pressKey(key);
+                tk::widgetOf(about)->close();
+            }
+            openOnF9 = nullptr;
+            EXPECT_EQ(openedOnF9, 1);
+            std::vector<std::pair<int, int>> expected = {{label, 120}};
+            if (ours) expected.emplace_back(about, vk);
+            EXPECT_EQ(keyDowns(), expected);
+        }
+    }
+}
+
+// No memory of an earlier key may take a later one for a key Qt passes on: the child takes
+// (or passes on) a key, the focus moves to its window, and the same key again is the window's.
+// (A group gives the focus on to a child of its own.)
+TEST(Keys, TheSameKeyAgainAfterTheFocusMovedToTheParentIsTheParents) {
+    int win = shownWindow();
+    int group = tk::create(tk::GROUP, "View", win, 95, 5, 300, 400);
+    int bar = tk::create(tk::HSCROLL, "", win, 5, 170, 80, 20);
+    int button = tk::create(tk::PUSHBUTTON, "Save", win, 5, 200, 60, 30);
+    int label = tk::create(tk::CTEXT, "Tile", win, 5, 240, 80, 30);
+    int inGroup = tk::create(tk::CTEXT, "Tile", group, 10, 20, 280, 30);
+    tk::attachHandler(tk::ScreenWide, tk::KeyDown, handler<1>);
+    struct Case {
+        const char* name;
+        int child, parent;
+        Qt::Key key;
+        int vk;
+    } cases[] = {
+        {"a bar takes Right", bar, win, Qt::Key_Right, 39},
+        {"a button takes Space", button, win, Qt::Key_Space, 32},
+        {"a label passes F2 on", label, win, Qt::Key_F2, 113},
+        {"a label in a group passes F2 on", inGroup, win, Qt::Key_F2, 113},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen().clear();
+        tk::setFocus(c.child);
+        pressKey(c.key);
+        tk::setFocus(c.parent);
+        ASSERT_EQ(tk::getFocusControl(), c.parent);
+        pressKey(c.key);
+        EXPECT_EQ(keyDowns(), (std::vector<std::pair<int, int>>{{c.child, c.vk}, {c.parent, c.vk}}));
+    }
 }
 
 TEST(Mouse, ThroughAGroupInTheWindowsClientCoordinates) {
@@ -227,6 +435,44 @@ TEST(Mouse, ThroughAGroupInTheWindowsClientCoordinates) {
         ASSERT_EQ(eventsOf(tk::Mouse).size(), 1u);
         EXPECT_EQ(eventsOf(tk::Mouse)[0].params,
                   (std::vector<int>{522, 95 + 40, 5 + 200, c.mask, c.notches}));
+    }
+}
+
+// A wheel over a control that has no use for it goes on to the window beneath, in the
+// window's client coordinates; a list and a scroll bar keep it.
+TEST(Mouse, TheWheelOverAControlWithoutUseForItReachesTheWindow) {
+    int win = shownWindow();
+    int group = tk::create(tk::GROUP, "View", win, 300, 5, 300, 400);
+    tk::attachHandler(win, tk::Mouse, handler<1>);
+    struct Case {
+        const char* name;
+        int control;
+        bool reachesWindow;
+    } cases[] = {
+        {"centred label", tk::create(tk::CTEXT, "Tile", win, 10, 10, 80, 20), true},
+        {"left label", tk::create(tk::LTEXT, "Time", win, 10, 40, 80, 20), true},
+        {"right label", tk::create(tk::RTEXT, "About", win, 10, 70, 80, 20), true},
+        {"push button", tk::create(tk::PUSHBUTTON, "Save", win, 10, 100, 60, 30), true},
+        {"toggle button", tk::create(tk::TOGGLEBUTTON, "FRONT", win, 10, 140, 50, 30), true},
+        {"group box", group, true},
+        {"label in a group", tk::create(tk::CTEXT, "Tile", group, 10, 20, 280, 30), true},
+        {"toggle in a group", tk::create(tk::TOGGLEBUTTON, "", group, 47, 88, 20, 64), true},
+        {"drop-down list", tk::create(tk::DROPDOWNLIST, "", win, 10, 180, 100, 200), false},
+        {"scroll bar", tk::create(tk::HSCROLL, "", win, 10, 220, 200, 20), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen().clear();
+        const QPoint at(5, 6);
+        wheelAt(c.control, at, -240);
+        const QPoint p = inWindow(c.control, at);
+        std::vector<std::vector<int>> expected;
+        if (c.reachesWindow) expected.push_back({522, p.x(), p.y(), 0, -2});
+        std::vector<std::vector<int>> got;
+        for (const Seen& s : eventsOf(tk::Mouse)) {
+            if (s.params[0] == 522) got.push_back(s.params);
+        }
+        EXPECT_EQ(got, expected);
     }
 }
 

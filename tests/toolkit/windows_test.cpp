@@ -155,7 +155,7 @@ TEST_F(ModalFixture, ModalWindowBlocksTheMouseKeepsTheFocusAndAnswersTheMainClos
         EXPECT_EQ(eventsOf(tk::Open).size(), 1u);
         EXPECT_EQ(tk::getFocusControl(), about);
         tk::attachHandler(tk::ScreenWide, tk::KeyDown, handler<4>);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QTest::keyClick(a->windowHandle(), Qt::Key_F6);
         ASSERT_EQ(eventsOf(tk::KeyDown).size(), 1u);
         EXPECT_EQ(eventsOf(tk::KeyDown)[0].id, about);
         // The mouse does not reach the main window, but does reach the modal one.
