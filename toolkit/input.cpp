@@ -14,9 +14,9 @@ namespace tk::detail {
 
 int modifierMask(Qt::KeyboardModifiers modifiers) {
     int mask = 0;
-    if (modifiers & Qt::ShiftModifier) mask |= 1;
-    if (modifiers & Qt::ControlModifier) mask |= 2;
-    if (modifiers & Qt::AltModifier) mask |= 4;
+    if (modifiers & Qt::ShiftModifier) mask |= kShiftMask;
+    if (modifiers & Qt::ControlModifier) mask |= kControlMask;
+    if (modifiers & Qt::AltModifier) mask |= kAltMask;
     return mask;
 }
 
@@ -24,13 +24,13 @@ std::vector<int> mouseParams(QEvent::Type type, Qt::MouseButton button, Qt::Mous
                              Qt::KeyboardModifiers modifiers, QPoint point, int wheelDelta) {
     // First message of each button: down, up, double click follow.
     int base = 0;
-    if (button == Qt::LeftButton) base = 513;
-    if (button == Qt::RightButton) base = 516;
-    if (button == Qt::MiddleButton) base = 519;
+    if (button == Qt::LeftButton) base = WM_LBUTTONDOWN;
+    if (button == Qt::RightButton) base = WM_RBUTTONDOWN;
+    if (button == Qt::MiddleButton) base = WM_MBUTTONDOWN;
     int message = 0;
     switch (type) {
         case QEvent::MouseMove:
-            message = 512;
+            message = WM_MOUSEMOVE;
             break;
         case QEvent::MouseButtonPress:
             message = base;
@@ -42,19 +42,21 @@ std::vector<int> mouseParams(QEvent::Type type, Qt::MouseButton button, Qt::Mous
             message = base ? base + 2 : 0;
             break;
         case QEvent::Wheel:
-            message = 522;
+            message = WM_MOUSEWHEEL;
             break;
         default:
             break;
     }
     if (!message) return {};
     int mask = modifierMask(modifiers);
-    if (buttons & Qt::LeftButton) mask |= 16;
-    if (buttons & Qt::RightButton) mask |= 32;
-    if (buttons & Qt::MiddleButton) mask |= 64;
+    if (buttons & Qt::LeftButton) mask |= kLeftButtonMask;
+    if (buttons & Qt::RightButton) mask |= kRightButtonMask;
+    if (buttons & Qt::MiddleButton) mask |= kMiddleButtonMask;
     // Notches round down, as an arithmetic shift of the Win32 delta would: -60 gives -1.
     int notches = 0;
-    if (message == 522) notches = wheelDelta >= 0 ? wheelDelta / 120 : -((-wheelDelta + 119) / 120);
+    if (message == WM_MOUSEWHEEL)
+        notches =
+            wheelDelta >= 0 ? wheelDelta / kWheelDelta : -((-wheelDelta + kWheelDelta - 1) / kWheelDelta);
     return {message, point.x(), point.y(), mask, notches};
 }
 
@@ -89,7 +91,7 @@ void forwardWheel(QWidget* from, QWheelEvent* event) {
     static int pending = 0;
     if ((pending < 0) != (delta < 0)) pending = 0;
     pending += delta;
-    delta = pending / 120 * 120;
+    delta = pending / kWheelDelta * kWheelDelta;
     pending -= delta;
     int window = 0;
     QWidget* target = windowWidgetOf(from, &window);

@@ -56,19 +56,19 @@ namespace {
 int scrollCode(int action) {
     switch (action) {
         case QAbstractSlider::SliderSingleStepSub:
-            return 0;  // SB_LINELEFT
+            return SB_LINELEFT;
         case QAbstractSlider::SliderSingleStepAdd:
-            return 1;  // SB_LINERIGHT
+            return SB_LINERIGHT;
         case QAbstractSlider::SliderPageStepSub:
-            return 2;  // SB_PAGELEFT
+            return SB_PAGELEFT;
         case QAbstractSlider::SliderPageStepAdd:
-            return 3;  // SB_PAGERIGHT
+            return SB_PAGERIGHT;
         case QAbstractSlider::SliderMove:
-            return 5;  // SB_THUMBTRACK
+            return SB_THUMBTRACK;
         case QAbstractSlider::SliderToMinimum:
-            return 6;  // SB_LEFT
+            return SB_LEFT;
         case QAbstractSlider::SliderToMaximum:
-            return 7;  // SB_RIGHT
+            return SB_RIGHT;
         default:
             return kNoScrollCode;
     }
@@ -118,7 +118,7 @@ void ScrollBarWidget::onAction(int action) {
 }
 
 void ScrollBarWidget::endScroll() {
-    dispatch(id_, Scroll, {sliderPosition(), kScrollEnd, 1});
+    dispatch(id_, Scroll, {sliderPosition(), SB_ENDSCROLL, 1});
 }
 
 bool ScrollBarWidget::event(QEvent* event) {
@@ -206,7 +206,7 @@ void ScrollBarWidget::contextMenuEvent(QContextMenuEvent* event) {
         setTracking(false);
         setSliderPosition(valueAt(at));
         setTracking(tracking);
-        moveCode_ = kScrollThumbPosition;
+        moveCode_ = SB_THUMBPOSITION;
         triggerAction(SliderMove);
         moveCode_ = kNoScrollCode;
     } else {

@@ -48,9 +48,6 @@ class GroupWidget : public ForwardsMouse<QGroupBox> {
     int id_;
 };
 
-// Win32 scroll codes of the Scroll event.
-inline constexpr int kScrollThumbPosition = 4;
-inline constexpr int kScrollEnd = 8;
 inline constexpr int kNoScrollCode = -2;  // an action that raises no Scroll
 
 // Every way the user moves the bar ends in QAbstractSlider::triggerAction, whose
