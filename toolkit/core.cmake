@@ -12,4 +12,5 @@ add_library(toolkit STATIC
   ${CMAKE_CURRENT_LIST_DIR}/windows.cpp
 )
 target_include_directories(toolkit PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(toolkit PUBLIC Qt6::Widgets toolkit_desktop)
+# Qt stays behind the toolkit: users of the library get no Qt include paths.
+target_link_libraries(toolkit PRIVATE Qt6::Widgets toolkit_desktop)

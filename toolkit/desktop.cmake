@@ -4,7 +4,7 @@ add_library(toolkit_desktop STATIC
   ${CMAKE_CURRENT_LIST_DIR}/desktop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_box.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/scripted_desktop.cpp
 )
 target_include_directories(toolkit_desktop PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(toolkit_desktop PUBLIC Qt6::Widgets)
+# Qt stays behind the toolkit: users of the library get no Qt include paths.
+target_link_libraries(toolkit_desktop PRIVATE Qt6::Widgets)

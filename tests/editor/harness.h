@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "toolkit/qt_access.h"
-#include "toolkit/scripted_desktop.h"
+#include "tests/support/scripted_desktop.h"
 #include "toolkit/toolkit.h"
 
 namespace vtest {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "modal_script.h"
-#include "toolkit/scripted_desktop.h"
+#include "tests/support/scripted_desktop.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit.h"
+#include "toolkit/toolkit.h"
 
 namespace tk {
 

@@ -1,4 +1,4 @@
-#include "toolkit/scripted_desktop.h"
+#include "tests/support/scripted_desktop.h"
 
 #include <utility>
 
