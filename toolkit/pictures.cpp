@@ -1,6 +1,7 @@
 // Pictures, bitmaps and client surfaces: plain 32-bit pixel copies, hollow rectangles and the
 // repaint that shows them.
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <algorithm>
 #include <cstdint>
@@ -96,24 +97,45 @@ void cover(int id, Object* o, const QRect& rect) {
     o->covered += rect;
 }
 
+// Whether the surface `dest` still holds exactly this copy: then copying it again changes no pixel.
+bool holdsCopy(int dest, const Object::Copy& copy) {
+    const Object* o = object(dest);
+    return isSurface(o) && std::find(o->copies.begin(), o->copies.end(), copy) != o->copies.end();
+}
+
+// A write into `rect` of a destination: a picture has changed; a surface's copies there are gone.
+void noteWrite(Object* o, const QRect& rect) {
+    if (!isSurface(o)) {
+        ++o->generation;
+        return;
+    }
+    auto& copies = o->copies;
+    copies.erase(std::remove_if(copies.begin(), copies.end(),
+                                [&](const Object::Copy& c) { return c.rect.intersects(rect); }),
+                 copies.end());
+}
+
 // Writes rows into one rectangle of a destination. On a client surface that already holds
-// pixels there, only the 16-pixel chunks that differ are copied and marked for the screen; the
-// changed chunks of consecutive rows with the same pattern make one band of rectangles.
+// pixels there, only the 16-pixel chunks that differ are copied, and the changed 16 x 16 cells
+// are marked for the screen: consecutive rows of cells with the same pattern make one band of
+// rectangles, so a changed band stays one rectangle and moved lines a few strips.
 class Writer {
   public:
-    Writer(int id, QImage& image, QRect target) : id_(id), image_(image), target_(target), o_(object(id)) {
+    Writer(int id, QImage& image, QRect target, const Object::Copy& copy)
+        : id_(id), image_(image), target_(target), copy_(copy), o_(object(id)) {
+        noteWrite(o_, target);
         if (!isSurface(o_)) {
             o_ = nullptr;
             return;
         }
         compare_ = (QRegion(target) - o_->used).isEmpty();
         if (!compare_) return;
-        chunk_ = std::max(16, (target.width() + 63) / 64);
+        chunk_ = std::max(kCell, (target.width() + 63) / 64);
         chunks_ = (target.width() + chunk_ - 1) / chunk_;
-        bandTop_ = target.top();
+        bandTop_ = cellTop_ = target.top();
     }
 
-    // The target's pixels of row y, target.width() of them.
+    // The target's pixels of row y, target.width() of them, row after row from the top.
     void row(int y, const quint32* pixels) {
         quint32* out = detail::row(image_, y) + target_.left();
         const size_t bytes = size_t(target_.width()) * 4;
@@ -121,20 +143,16 @@ class Writer {
             std::memcpy(out, pixels, bytes);
             return;
         }
-        std::uint64_t mask = 0;
         if (std::memcmp(out, pixels, bytes) != 0) {
             for (int c = 0; c < chunks_; ++c) {
                 const int x = c * chunk_;
                 const size_t n = size_t(std::min(chunk_, target_.width() - x)) * 4;
                 if (std::memcmp(out + x, pixels + x, n) == 0) continue;
                 std::memcpy(out + x, pixels + x, n);
-                mask |= std::uint64_t(1) << c;
+                cellMask_ |= std::uint64_t(1) << c;
             }
         }
-        if (mask != bandMask_) {
-            endBand(y);
-            bandMask_ = mask;
-        }
+        if (y + 1 - cellTop_ == kCell) endCellRow(y + 1);
     }
 
     ~Writer() {
@@ -143,6 +161,7 @@ class Writer {
             o_->used += target_;
             o_->dirty += target_;
         } else {
+            endCellRow(target_.bottom() + 1);
             endBand(target_.bottom() + 1);
             if (!rects_.empty()) {
                 QRegion changed;
@@ -150,12 +169,25 @@ class Writer {
                 o_->dirty += changed;
             }
         }
+        if (copy_.source) o_->copies.push_back(copy_);
         cover(id_, o_, target_);
     }
 
   private:
+    static constexpr int kCell = 16;
+
+    void endCellRow(int y) {
+        if (y == cellTop_) return;
+        if (cellMask_ != bandMask_) {
+            endBand(cellTop_);
+            bandMask_ = cellMask_;
+        }
+        cellMask_ = 0;
+        cellTop_ = y;
+    }
+
     void endBand(int y) {
-        for (int c = 0; c < chunks_ && bandMask_;) {
+        for (int c = 0; c < chunks_ && bandMask_ && y > bandTop_;) {
             if (!(bandMask_ >> c & 1)) {
                 ++c;
                 continue;
@@ -173,10 +205,11 @@ class Writer {
     int id_;
     QImage& image_;
     QRect target_;
+    Object::Copy copy_;
     Object* o_;
     bool compare_ = false;
-    int chunk_ = 16, chunks_ = 0, bandTop_ = 0;
-    std::uint64_t bandMask_ = 0;
+    int chunk_ = kCell, chunks_ = 0, bandTop_ = 0, cellTop_ = 0;
+    std::uint64_t bandMask_ = 0, cellMask_ = 0;
     std::vector<QRect> rects_;
 };
 
@@ -226,9 +259,13 @@ void blitRegion(int dest, int destX, int destY, int source, int sourceX, int sou
     clip(sourceX, destX, width, from->width(), to->width());
     clip(sourceY, destY, height, from->height(), to->height());
     if (width <= 0 || height <= 0) return;
+    const QRect target(destX, destY, width, height);
+    const Object::Copy record{target, source, object(source)->generation,
+                              QRect(sourceX, sourceY, width, height)};
+    if (holdsCopy(dest, record)) return;
     QImage copy;
     if (to == from) copy = from->copy(), from = &copy;
-    Writer writer(dest, *to, QRect(destX, destY, width, height));
+    Writer writer(dest, *to, target, record);
     for (int y = 0; y < height; ++y) writer.row(destY + y, row(*from, sourceY + y) + sourceX);
 }
 
@@ -243,6 +280,9 @@ void blitScaled(int dest, int destX, int destY, int destWidth, int destHeight, i
     QImage* to = destinationImage(dest);
     const QImage* from = sourceImage(source);
     if (!to || !from || destWidth <= 0 || destHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return;
+    const Object::Copy record{QRect(destX, destY, destWidth, destHeight), source, object(source)->generation,
+                              QRect(sourceX, sourceY, sourceWidth, sourceHeight)};
+    if (holdsCopy(dest, record)) return;
     QImage copy;
     if (to == from) copy = from->copy(), from = &copy;
     // Only the part of the enlargement inside the destination is visited: columns i0..i1-1
@@ -268,7 +308,7 @@ void blitScaled(int dest, int destX, int destY, int destWidth, int destHeight, i
     if (c0 >= c1 || r0 >= r1) return;
     std::vector<int> columns(size_t(c1 - c0));
     for (int i = c0; i < c1; ++i) columns[size_t(i - c0)] = int(sourceAt(sourceX, i, sourceWidth, destWidth));
-    Writer writer(dest, *to, QRect(destX + c0, destY + r0, c1 - c0, r1 - r0));
+    Writer writer(dest, *to, QRect(destX + c0, destY + r0, c1 - c0, r1 - r0), record);
     std::vector<quint32> line(columns.size());
     for (int j = r0; j < r1; ++j) {
         const quint32* in = row(*from, int(sourceAt(sourceY, j, sourceHeight, destHeight)));
@@ -289,8 +329,12 @@ void drawShapeList(int picture, const std::vector<Shape>& shapes) {
     const int w = image->width(), h = image->height();
     // Written pixels of a client surface, line by line: a hollow rectangle's inside is not its.
     Object* surface = isSurface(o) ? o : nullptr;
+    if (!surface) ++o->generation;
     auto mark = [&](QRect r) {
-        if (surface && !r.isEmpty()) surface->used += r, surface->dirty += r;
+        if (!surface || r.isEmpty()) return;
+        surface->used += r;
+        surface->dirty += r;
+        noteWrite(surface, r);
     };
     auto hline = [&](int y, int x0, int x1) {  // columns x0..x1-1
         if (y < 0 || y >= h) return;
@@ -339,18 +383,31 @@ void repaintRect(int window, Rect rect) {
     QWidget* top = o->widget;
     if (!top) return;
     // Show what the handlers changed on every surface of this window, and nothing else: the
-    // screen still holds the rest.
-    QRegion region;
+    // screen still holds the rest. A patch is asked for its own part, since Qt repaints no
+    // opaque child for an update of its parent.
+    bool changed = false;
+    const bool show = !inQtPaint && top->isVisible();
     forEachObject([&](int id, Object& obj) {
         if (!isSurface(&obj) || obj.dirty.isEmpty() || !obj.widget || windowOf(id) != window) return;
-        if (obj.widget == top) {
-            region += obj.dirty;
-        } else if (top->isAncestorOf(obj.widget)) {
-            region += obj.dirty.translated(obj.widget->mapTo(top, QPoint(0, 0)));
+        if (show) {
+            QRegion rest = obj.dirty;
+            for (const QPointer<QWidget>& patch : obj.patches) {
+                if (!patch) continue;
+                const QRegion part = obj.dirty & patch->geometry();
+                if (part.isEmpty()) continue;
+                patch->update(part.translated(-patch->pos()));
+                rest -= part;
+            }
+            if (!rest.isEmpty()) obj.widget->update(rest);
+            changed = true;
         }
         obj.dirty = QRegion();
     });
-    if (!inQtPaint && top->isVisible() && !region.isEmpty()) top->repaint(region);
+    // Paint and flush now, as repaint() would.
+    if (changed) {
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(top, &request);
+    }
 }
 
 int loadBitmap(const std::string& path) {

@@ -30,6 +30,18 @@ struct Object {
     QRegion used;
     QRegion covered;
     std::vector<QPointer<QWidget>> patches;
+    // Of a picture or bitmap: counts the writes into it.
+    quint64 generation = 0;
+    // Of a client surface: the rectangles that still hold a copy of a source as it was then,
+    // so that the same copy again changes nothing.
+    struct Copy {
+        QRect rect;
+        int source = 0;
+        quint64 generation = 0;
+        QRect from;
+        friend bool operator==(const Copy&, const Copy&) = default;
+    };
+    std::vector<Copy> copies;
     QRgb pen = 0xff000000;
     Size outer;  // a WINDOW's outer size as create() was given it
 };
