@@ -148,6 +148,28 @@ BENCHMARK(BM_Pick);
 BENCHMARK(BM_WheelScroll);
 BENCHMARK(BM_Save);
 
+// The console's table, then each case's wall time as a ratio to the reference's.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred) times_.emplace_back(run.benchmark_name(), run.GetAdjustedRealTime());
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (times_.empty()) return;
+        const double reference = times_.front().second;
+        std::printf("\nIn-process on %s, wall time per case and its ratio to %s:\n",
+                    qPrintable(QGuiApplication::platformName()), times_.front().first.c_str());
+        for (const auto& [name, time] : times_)
+            std::printf("  %-26s %10.1f us %8.2f\n", name.c_str(), time / 1000, time / reference);
+    }
+
+  private:
+    std::vector<std::pair<std::string, double>> times_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,9 +189,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "editor_bench: the main window was never exposed\n");
             return;
         }
-        std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
         tk::attachHandler(velmora::mainWin, tk::Paint, countPaint);
-        benchmark::RunSpecifiedBenchmarks();
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
         ran = true;
         tk::setDesktop(&desktop);  // the close that follows asks nothing: the last save cleared `modified`
     });
