@@ -11,14 +11,6 @@
 set -euo pipefail
 
 velmora=$1 make_samples=$2 close_request=$3 artifacts=$4
-work=$(mktemp -d)
-app=""
-
-cleanup() {
-    if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then kill "$app" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 fail() {
     echo "e2e: $*" >&2
@@ -28,49 +20,8 @@ fail() {
     exit 1
 }
 
-# The id of the visible window whose whole title is $1, waiting up to 20 s for it.
-window() {
-    local id
-    id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1) || true
-    [ -n "$id" ] || fail "no window \"$1\""
-    echo "$id"
-}
-
-focus() { timeout 10 xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
-
-# Waits up to 10 s for window $1 to go away (closed or hidden).
-gone() {
-    for _ in $(seq 100); do
-        xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" || return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# Answers the message box titled $1 with key $2.
-answer() {
-    local box
-    box=$(window "$1")
-    focus "$box"
-    xdotool key "$2"
-    gone "$box" || fail "the box \"$1\" did not close on $2"
-}
-
-# Types a file name into the open dialog and accepts it. A first Return may only close the
-# name completer's list, so Return is repeated until the dialog goes.
-openFile() {
-    local dialog
-    dialog=$(window "Open")
-    focus "$dialog"
-    sleep 0.3
-    xdotool type --delay 20 "$1"
-    for _ in 1 2 3 4 5; do
-        sleep 0.4
-        xdotool key Return
-        gone "$dialog" && return 0
-    done
-    fail "the open dialog did not take $1"
-}
+# shellcheck source=dialogs.sh
+source "$(dirname "$0")/dialogs.sh"
 
 # Pointer to (x, y) of the main window's client area.
 origin_x=0 origin_y=0
@@ -94,12 +45,7 @@ cp "$file" "$work/original"
 (cd "$work/samples" && exec "$velmora") &
 app=$!
 
-answer "Welcome to Velmora v3.2" Return
-openFile TILEINFO.CK4
-openFile 4TIL0000.BMP
-openFile 4TIL0001.BMP
-
-main=$(window "Velmora » TileInfo resource editor for Keens 4,5,6 » Version 3.2")
+openSampleSet 4
 eval "$(xdotool getwindowgeometry --shell "$main")"
 origin_x=$X origin_y=$Y
 focus "$main"
