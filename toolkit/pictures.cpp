@@ -144,12 +144,20 @@ class Writer {
             return;
         }
         if (std::memcmp(out, pixels, bytes) != 0) {
-            for (int c = 0; c < chunks_; ++c) {
+            // Each run of differing chunks is copied at once.
+            int run = -1;
+            for (int c = 0; c <= chunks_; ++c) {
                 const int x = c * chunk_;
-                const size_t n = size_t(std::min(chunk_, target_.width() - x)) * 4;
-                if (std::memcmp(out + x, pixels + x, n) == 0) continue;
-                std::memcpy(out + x, pixels + x, n);
-                cellMask_ |= std::uint64_t(1) << c;
+                const bool differs =
+                    c < chunks_ &&
+                    std::memcmp(out + x, pixels + x, size_t(std::min(chunk_, target_.width() - x)) * 4) != 0;
+                if (differs) {
+                    cellMask_ |= std::uint64_t(1) << c;
+                    if (run < 0) run = x;
+                } else if (run >= 0) {
+                    std::memcpy(out + run, pixels + run, size_t(std::min(x, target_.width()) - run) * 4);
+                    run = -1;
+                }
             }
         }
         if (y + 1 - cellTop_ == kCell) endCellRow(y + 1);
