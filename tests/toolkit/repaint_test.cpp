@@ -142,6 +142,11 @@ TEST_F(RepaintTest, APlainMoveAsksQtToUpdateNothing) {
     for (int i = 0; i < 3; ++i) editor.repaintFg();
     EXPECT_TRUE(recorder.painted.isEmpty()) << area(recorder.painted) << " pixels painted";
     EXPECT_EQ(screen(editor.top()), before);
+    // Something else drawn over the view's copy: the next paint's copy puts the view back.
+    tk::drawShapeList(editor.fg, {tk::PenColor{1, 2, 3}, tk::ShapeRect{1, 100, 300, 140, 320}});
+    recorder.clear();
+    editor.repaintFg();
+    EXPECT_EQ(screen(editor.top()), before);
 }
 
 TEST_F(RepaintTest, APickUpdatesTheChangedCellsAndThePreviewsOnly) {
