@@ -16,9 +16,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
-
 #include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -135,7 +133,6 @@ class Bench {
         while (XPending(dpy_)) {
             XEvent e;
             XNextEvent(dpy_, &e);
-
         }
     }
 
