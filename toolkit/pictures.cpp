@@ -148,9 +148,11 @@ class Writer {
             int run = -1;
             for (int c = 0; c <= chunks_; ++c) {
                 const int x = c * chunk_;
+                // The first pixel tells most changed chunks apart without a call.
                 const bool differs =
-                    c < chunks_ &&
-                    std::memcmp(out + x, pixels + x, size_t(std::min(chunk_, target_.width() - x)) * 4) != 0;
+                    c < chunks_ && (out[x] != pixels[x] ||
+                                    std::memcmp(out + x, pixels + x,
+                                                size_t(std::min(chunk_, target_.width() - x)) * 4) != 0);
                 if (differs) {
                     cellMask_ |= std::uint64_t(1) << c;
                     if (run < 0) run = x;
