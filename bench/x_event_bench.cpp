@@ -56,6 +56,8 @@ class Bench {
     }
 
     int damageEvent = 0;
+    // Damage that came after a case's marker, which the marker should have waited for.
+    long lateDamage = 0;
 
     // Client point of the program's window to the screen.
     void move(int x, int y) { XTestFakeMotionEvent(dpy_, -1, originX_ + x, originY_ + y, CurrentTime); }
@@ -129,10 +131,10 @@ class Bench {
     // Forgets earlier damage, so that a case sees only its own.
     void drain() {
         XSync(dpy_, False);
-
         while (XPending(dpy_)) {
             XEvent e;
             XNextEvent(dpy_, &e);
+            if (e.type == damageEvent + XDamageNotify) ++lateDamage;
         }
     }
 
@@ -251,6 +253,7 @@ int main(int argc, char** argv) {
         std::printf("%-28s %10.1f %8.2f %12.1f %14.0f %6d/%d\n", c.name.c_str(), median(done),
                     median(done) / band, median(marker), median(pixels), drew, int(c.samples.size()));
     }
+    std::printf("damage rectangles after a marker (0 when the marker is sound): %ld\n", bench.lateDamage);
     XCloseDisplay(dpy);
     return 0;
 }
