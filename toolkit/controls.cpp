@@ -167,8 +167,8 @@ int create(ControlType type, const Caption& caption, int parent, int x, int y, i
     }
     applyCaption(w, caption);
     if (type == WINDOW || type == GROUP) {
-        o->image = QImage(w->size(), QImage::Format_ARGB32_Premultiplied);
-        o->image.fill(Qt::transparent);
+        o->image = QImage(w->size(), QImage::Format_RGB32);
+        o->image.fill(Qt::black);
     }
     return id;
 }

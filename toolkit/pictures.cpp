@@ -1,9 +1,12 @@
 // Pictures, bitmaps and client surfaces: plain 32-bit pixel copies, hollow rectangles and the
 // repaint that shows them.
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "toolkit/bitmap_file.h"
 #include "toolkit/dispatch.h"
@@ -18,6 +21,9 @@ int repaintDepth = 0;
 // True while a Qt paint raises Paint: no repaint may start inside it.
 bool inQtPaint = false;
 
+// A surface gets at most this many patches; what lies outside them its control's own paint shows.
+constexpr size_t kMaxPatches = 8;
+
 QImage* destinationImage(int id) {
     Object* o = object(id);
     if (!o || o->kind == Kind::ScreenWide || (o->kind == Kind::Control && !isSurface(o))) return nullptr;
@@ -30,19 +36,192 @@ const QImage* sourceImage(int id) {
     return &o->image;
 }
 
-void written(int id, const QRect& rect) {
-    Object* o = object(id);
-    if (!isSurface(o) || rect.isEmpty()) return;
-    o->dirty += rect;
-    o->surfaceUsed = true;
-}
-
 quint32* row(QImage& image, int y) {
     return reinterpret_cast<quint32*>(image.scanLine(y));
 }
 const quint32* row(const QImage& image, int y) {
     return reinterpret_cast<const quint32*>(image.constScanLine(y));
 }
+
+// Copies `region` of a surface into a widget whose (0, 0) is `offset` of the surface. One
+// rectangle clip at a time keeps Qt on its plain row copy (the formats agree, no blending).
+void drawSurface(QWidget* widget, const QImage& image, const QRegion& region, QPoint offset) {
+    QPainter painter(widget);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : region) {
+        painter.setClipRect(r);
+        painter.drawImage(r.topLeft(), image, r.translated(offset));
+    }
+}
+
+// An opaque child that shows one written rectangle of its parent's surface, so that Qt paints
+// neither the parent's background nor its look beneath: only these pixels, copied.
+class SurfacePatch : public QWidget {
+  public:
+    SurfacePatch(int surface, QWidget* parent) : QWidget(parent), surface_(surface) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        Object* o = object(surface_);
+        if (!o || o->image.isNull()) return;
+        drawSurface(this, o->image, event->region(), pos());
+        o->dirty -= event->region().translated(pos());
+    }
+
+  private:
+    int surface_;
+};
+
+// Gives a written rectangle of a surface a patch, unless patches cover it already. Not during a
+// Qt paint (no widget may appear then); the control's own paint shows it meanwhile.
+void cover(int id, Object* o, const QRect& rect) {
+    if (inQtPaint || !o->widget || (QRegion(rect) - o->covered).isEmpty()) return;
+    for (const QPointer<QWidget>& patch : o->patches) {
+        if (patch && rect.contains(patch->geometry())) {
+            patch->setGeometry(rect);
+            o->covered += rect;
+            return;
+        }
+    }
+    if (o->patches.size() >= kMaxPatches) return;
+    auto* patch = new SurfacePatch(id, o->widget);
+    patch->setGeometry(rect);
+    patch->lower();  // beneath the controls, as the surface is
+    patch->show();
+    o->patches.emplace_back(patch);
+    o->covered += rect;
+}
+
+// Whether the surface `dest` still holds exactly this copy: then copying it again changes no pixel.
+bool holdsCopy(int dest, const Object::Copy& copy) {
+    const Object* o = object(dest);
+    return isSurface(o) && std::find(o->copies.begin(), o->copies.end(), copy) != o->copies.end();
+}
+
+// A write into `rect` of a destination: a picture has changed; a surface's copies there are gone.
+void noteWrite(Object* o, const QRect& rect) {
+    if (!isSurface(o)) {
+        ++o->generation;
+        return;
+    }
+    auto& copies = o->copies;
+    copies.erase(std::remove_if(copies.begin(), copies.end(),
+                                [&](const Object::Copy& c) { return c.rect.intersects(rect); }),
+                 copies.end());
+}
+
+// Writes rows into one rectangle of a destination. On a client surface that already holds
+// pixels there, only the 16-pixel chunks that differ are copied, and the changed 16 x 16 cells
+// are marked for the screen: consecutive rows of cells with the same pattern make one band of
+// rectangles, so a changed band stays one rectangle and moved lines a few strips.
+class Writer {
+  public:
+    Writer(int id, QImage& image, QRect target, const Object::Copy& copy)
+        : id_(id), image_(image), target_(target), copy_(copy), o_(object(id)) {
+        noteWrite(o_, target);
+        if (!isSurface(o_)) {
+            o_ = nullptr;
+            return;
+        }
+        compare_ = (QRegion(target) - o_->used).isEmpty();
+        if (!compare_) return;
+        chunk_ = std::max(kCell, (target.width() + 63) / 64);
+        chunks_ = (target.width() + chunk_ - 1) / chunk_;
+        bandTop_ = cellTop_ = target.top();
+    }
+
+    // The target's pixels of row y, target.width() of them, row after row from the top.
+    void row(int y, const quint32* pixels) {
+        quint32* out = detail::row(image_, y) + target_.left();
+        const size_t bytes = size_t(target_.width()) * 4;
+        if (!compare_) {
+            std::memcpy(out, pixels, bytes);
+            return;
+        }
+        if (std::memcmp(out, pixels, bytes) != 0) {
+            // Each run of differing chunks is copied at once.
+            int run = -1;
+            for (int c = 0; c <= chunks_; ++c) {
+                const int x = c * chunk_;
+                // The first pixel tells most changed chunks apart without a call.
+                const bool differs =
+                    c < chunks_ && (out[x] != pixels[x] ||
+                                    std::memcmp(out + x, pixels + x,
+                                                size_t(std::min(chunk_, target_.width() - x)) * 4) != 0);
+                if (differs) {
+                    cellMask_ |= std::uint64_t(1) << c;
+                    if (run < 0) run = x;
+                } else if (run >= 0) {
+                    std::memcpy(out + run, pixels + run, size_t(std::min(x, target_.width()) - run) * 4);
+                    run = -1;
+                }
+            }
+        }
+        if (y + 1 - cellTop_ == kCell) endCellRow(y + 1);
+    }
+
+    ~Writer() {
+        if (!o_) return;
+        if (!compare_) {
+            o_->used += target_;
+            o_->dirty += target_;
+        } else {
+            endCellRow(target_.bottom() + 1);
+            endBand(target_.bottom() + 1);
+            if (!rects_.empty()) {
+                QRegion changed;
+                changed.setRects(rects_.data(), int(rects_.size()));
+                o_->dirty += changed;
+            }
+        }
+        if (copy_.source) o_->copies.push_back(copy_);
+        cover(id_, o_, target_);
+    }
+
+  private:
+    static constexpr int kCell = 16;
+
+    void endCellRow(int y) {
+        if (y == cellTop_) return;
+        if (cellMask_ != bandMask_) {
+            endBand(cellTop_);
+            bandMask_ = cellMask_;
+        }
+        cellMask_ = 0;
+        cellTop_ = y;
+    }
+
+    void endBand(int y) {
+        for (int c = 0; c < chunks_ && bandMask_ && y > bandTop_;) {
+            if (!(bandMask_ >> c & 1)) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end < chunks_ && (bandMask_ >> end & 1)) ++end;
+            const int left = target_.left() + c * chunk_;
+            const int right = std::min(target_.left() + end * chunk_, target_.right() + 1);
+            rects_.emplace_back(left, bandTop_, right - left, y - bandTop_);
+            c = end;
+        }
+        bandTop_ = y;
+    }
+
+    int id_;
+    QImage& image_;
+    QRect target_;
+    Object::Copy copy_;
+    Object* o_;
+    bool compare_ = false;
+    int chunk_ = kCell, chunks_ = 0, bandTop_ = 0, cellTop_ = 0;
+    std::uint64_t bandMask_ = 0, cellMask_ = 0;
+    std::vector<QRect> rects_;
+};
 
 }  // namespace
 
@@ -55,10 +234,10 @@ void windowPaintRequested(int window, QRect rect) {
 
 void paintSurface(QWidget* widget, int id, QPaintEvent* event) {
     Object* o = object(id);
-    if (!o || !o->surfaceUsed || o->image.isNull()) return;
-    QPainter painter(widget);
-    QRect r = event->rect() & o->image.rect();
-    painter.drawImage(r.topLeft(), o->image, r);
+    if (!o || o->image.isNull()) return;
+    // The patches show what they cover.
+    const QRegion region = (event->region() & o->used) - o->covered;
+    if (!region.isEmpty()) drawSurface(widget, o->image, region, QPoint(0, 0));
     o->dirty -= event->region();
 }
 
@@ -90,12 +269,14 @@ void blitRegion(int dest, int destX, int destY, int source, int sourceX, int sou
     clip(sourceX, destX, width, from->width(), to->width());
     clip(sourceY, destY, height, from->height(), to->height());
     if (width <= 0 || height <= 0) return;
+    const QRect target(destX, destY, width, height);
+    const Object::Copy record{target, source, object(source)->generation,
+                              QRect(sourceX, sourceY, width, height)};
+    if (holdsCopy(dest, record)) return;
     QImage copy;
     if (to == from) copy = from->copy(), from = &copy;
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(row(*to, destY + y) + destX, row(*from, sourceY + y) + sourceX, size_t(width) * 4);
-    }
-    written(dest, QRect(destX, destY, width, height));
+    Writer writer(dest, *to, target, record);
+    for (int y = 0; y < height; ++y) writer.row(destY + y, row(*from, sourceY + y) + sourceX);
 }
 
 void blitWhole(int dest, int destX, int destY, int source) {
@@ -109,6 +290,9 @@ void blitScaled(int dest, int destX, int destY, int destWidth, int destHeight, i
     QImage* to = destinationImage(dest);
     const QImage* from = sourceImage(source);
     if (!to || !from || destWidth <= 0 || destHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return;
+    const Object::Copy record{QRect(destX, destY, destWidth, destHeight), source, object(source)->generation,
+                              QRect(sourceX, sourceY, sourceWidth, sourceHeight)};
+    if (holdsCopy(dest, record)) return;
     QImage copy;
     if (to == from) copy = from->copy(), from = &copy;
     // Only the part of the enlargement inside the destination is visited: columns i0..i1-1
@@ -118,24 +302,29 @@ void blitScaled(int dest, int destX, int destY, int destWidth, int destHeight, i
     const int j0 = int(std::max<long long>(0, -(long long)destY));
     const int j1 = int(std::min<long long>(destHeight, (long long)to->height() - destY));
     if (i0 >= i1 || j0 >= j1) return;
-    // Destination column i shows source column sourceX + i * sourceWidth / destWidth.
-    std::vector<int> columns(size_t(i1 - i0), -1);
-    for (int i = i0; i < i1; ++i) {
-        long long sx = sourceX + (long long)i * sourceWidth / destWidth;
-        if (sx >= 0 && sx < from->width()) columns[size_t(i - i0)] = int(sx);
+    // Destination column i shows source column sourceX + i * sourceWidth / destWidth, row j
+    // source row sourceY + j * sourceHeight / destHeight. Both grow with i and j, so the columns
+    // and rows that have a source pixel form one run each; only those are written.
+    auto sourceAt = [](int start, int i, int sourceSize, int destSize) {
+        return start + (long long)i * sourceSize / destSize;
+    };
+    auto run = [&](int from, int to, int start, int sourceSize, int destSize, int limit) {
+        while (from < to && sourceAt(start, from, sourceSize, destSize) < 0) ++from;
+        while (to > from && sourceAt(start, to - 1, sourceSize, destSize) >= limit) --to;
+        return std::pair{from, to};
+    };
+    const auto [c0, c1] = run(i0, i1, sourceX, sourceWidth, destWidth, from->width());
+    const auto [r0, r1] = run(j0, j1, sourceY, sourceHeight, destHeight, from->height());
+    if (c0 >= c1 || r0 >= r1) return;
+    std::vector<int> columns(size_t(c1 - c0));
+    for (int i = c0; i < c1; ++i) columns[size_t(i - c0)] = int(sourceAt(sourceX, i, sourceWidth, destWidth));
+    Writer writer(dest, *to, QRect(destX + c0, destY + r0, c1 - c0, r1 - r0), record);
+    std::vector<quint32> line(columns.size());
+    for (int j = r0; j < r1; ++j) {
+        const quint32* in = row(*from, int(sourceAt(sourceY, j, sourceHeight, destHeight)));
+        for (size_t i = 0; i < columns.size(); ++i) line[i] = in[columns[i]];
+        writer.row(destY + j, line.data());
     }
-    QRect touched;
-    for (int j = j0; j < j1; ++j) {
-        long long sy = sourceY + (long long)j * sourceHeight / destHeight;
-        if (sy < 0 || sy >= from->height()) continue;
-        quint32* out = row(*to, destY + j);
-        const quint32* in = row(*from, int(sy));
-        for (int i = i0; i < i1; ++i) {
-            if (columns[size_t(i - i0)] >= 0) out[destX + i] = in[columns[size_t(i - i0)]];
-        }
-        touched |= QRect(destX + i0, destY + j, i1 - i0, 1);
-    }
-    written(dest, touched);
 }
 
 void setPenColor(int picture, PenColor color) {
@@ -148,18 +337,30 @@ void drawShapeList(int picture, const std::vector<Shape>& shapes) {
     Object* o = object(picture);
     if (!image) return;
     const int w = image->width(), h = image->height();
+    // Written pixels of a client surface, line by line: a hollow rectangle's inside is not its.
+    Object* surface = isSurface(o) ? o : nullptr;
+    if (!surface) ++o->generation;
+    auto mark = [&](QRect r) {
+        if (!surface || r.isEmpty()) return;
+        surface->used += r;
+        surface->dirty += r;
+        noteWrite(surface, r);
+    };
     auto hline = [&](int y, int x0, int x1) {  // columns x0..x1-1
         if (y < 0 || y >= h) return;
         x0 = std::max(x0, 0);
         x1 = std::min(x1, w);
         quint32* line = row(*image, y);
         for (int x = x0; x < x1; ++x) line[x] = o->pen;
+        mark(QRect(x0, y, x1 - x0, 1));
     };
     auto vline = [&](int x, int y0, int y1) {  // rows y0..y1-1
         if (x < 0 || x >= w) return;
-        for (int y = std::max(y0, 0); y < std::min(y1, h); ++y) row(*image, y)[x] = o->pen;
+        y0 = std::max(y0, 0);
+        y1 = std::min(y1, h);
+        for (int y = y0; y < y1; ++y) row(*image, y)[x] = o->pen;
+        mark(QRect(x, y0, 1, y1 - y0));
     };
-    QRect touched;
     for (const Shape& shape : shapes) {
         if (const auto* color = std::get_if<PenColor>(&shape)) {
             o->pen = qRgb(color->red, color->green, color->blue);
@@ -178,9 +379,7 @@ void drawShapeList(int picture, const std::vector<Shape>& shapes) {
             vline(r.left, r.top, r.bottom);
             vline(r.right - 1, r.top, r.bottom);
         }
-        touched |= QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)) & image->rect();
     }
-    written(picture, touched);
 }
 
 void repaintRect(int window, Rect rect) {
@@ -193,19 +392,32 @@ void repaintRect(int window, Rect rect) {
     dispatch(window, Paint, {rect.left, rect.top, rect.right, rect.bottom});
     QWidget* top = o->widget;
     if (!top) return;
-    // Show what the handlers drew: the written parts of every surface of this window.
-    QRegion region;
-    if (o->surfaceUsed) region += QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
+    // Show what the handlers changed on every surface of this window, and nothing else: the
+    // screen still holds the rest. A patch is asked for its own part, since Qt repaints no
+    // opaque child for an update of its parent.
+    bool changed = false;
+    const bool show = !inQtPaint && top->isVisible();
     forEachObject([&](int id, Object& obj) {
         if (!isSurface(&obj) || obj.dirty.isEmpty() || !obj.widget || windowOf(id) != window) return;
-        if (obj.widget == top) {
-            region += obj.dirty;
-        } else if (top->isAncestorOf(obj.widget)) {
-            region += obj.dirty.translated(obj.widget->mapTo(top, QPoint(0, 0)));
+        if (show) {
+            QRegion rest = obj.dirty;
+            for (const QPointer<QWidget>& patch : obj.patches) {
+                if (!patch) continue;
+                const QRegion part = obj.dirty & patch->geometry();
+                if (part.isEmpty()) continue;
+                patch->update(part.translated(-patch->pos()));
+                rest -= part;
+            }
+            if (!rest.isEmpty()) obj.widget->update(rest);
+            changed = true;
         }
         obj.dirty = QRegion();
     });
-    if (!inQtPaint && top->isVisible() && !region.isEmpty()) top->repaint(region);
+    // Paint and flush now, as repaint() would.
+    if (changed) {
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(top, &request);
+    }
 }
 
 int loadBitmap(const std::string& path) {

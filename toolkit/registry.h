@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QWidget>
 #include <map>
+#include <vector>
 
 #include "toolkit/toolkit.h"
 
@@ -19,11 +20,28 @@ struct Object {
     ControlType type = PIXMAP;
     int parent = 0;
     QPointer<QWidget> widget;
-    // A picture's or bitmap's pixels, or a WINDOW's or GROUP's client surface.
+    // A picture's or bitmap's pixels, or a WINDOW's or GROUP's client surface (in the
+    // backing store's pixel layout, so showing it is a plain copy).
     QImage image;
-    // Part of a client surface written since the screen last showed it.
+    // Of a client surface: the pixels that changed since the screen last showed them, the
+    // pixels ever written (elsewhere the control shows its own look), and the part that its
+    // opaque patches show.
     QRegion dirty;
-    bool surfaceUsed = false;
+    QRegion used;
+    QRegion covered;
+    std::vector<QPointer<QWidget>> patches;
+    // Of a picture or bitmap: counts the writes into it.
+    quint64 generation = 0;
+    // Of a client surface: the rectangles that still hold a copy of a source as it was then,
+    // so that the same copy again changes nothing.
+    struct Copy {
+        QRect rect;
+        int source = 0;
+        quint64 generation = 0;
+        QRect from;
+        friend bool operator==(const Copy&, const Copy&) = default;
+    };
+    std::vector<Copy> copies;
     QRgb pen = 0xff000000;
     Size outer;  // a WINDOW's outer size as create() was given it
 };

@@ -1,8 +1,9 @@
-// Writes a Keen 4 sample set for trying the editor: a TileInfo file with varied attributes
-// (unknown values, blocking bytes of 2 and animation offsets included) and its two tile
-// bitmaps, whose tiles show their own numbers in hexadecimal. Prints the three paths.
+// Writes a sample set for trying the editor (Keen 4 unless another episode is named): a
+// TileInfo file with varied attributes (unknown values, blocking bytes of 2 and animation
+// offsets included) and its two tile bitmaps, whose tiles show their own numbers in
+// hexadecimal. Prints the three paths.
 //
-//   make_samples <folder>
+//   make_samples <folder> [4|5|6]
 
 #include <QColor>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,7 +22,8 @@
 
 namespace {
 
-constexpr char kEpisode = '4';
+// The episode of the set: '4' unless the command line names another.
+char episode = '4';
 
 // 3 x 5 pixel glyphs of the hexadecimal digits, one row per 3-bit number, top row first.
 constexpr std::uint8_t kGlyphs[16][5] = {
@@ -65,7 +68,7 @@ std::vector<int> valuesOf(const velmora::Vocabulary& vocabulary) {
     std::vector<int> values;
     std::set<int> seen;
     for (const auto& e : vocabulary)
-        if (!e.name.empty() && e.episodes.find(kEpisode) != std::string::npos && seen.insert(e.value).second)
+        if (!e.name.empty() && e.episodes.find(episode) != std::string::npos && seen.insert(e.value).second)
             values.push_back(e.value);
     return values;
 }
@@ -113,10 +116,12 @@ bool writeFile(const QString& path, const QByteArray& data) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_samples <folder>\n");
+    if (argc < 2 || argc > 3 ||
+        (argc == 3 && (std::string(argv[2]).size() != 1 || !std::strchr("456", argv[2][0])))) {
+        std::fprintf(stderr, "usage: make_samples <folder> [4|5|6]\n");
         return 2;
     }
+    if (argc == 3) episode = argv[2][0];
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     if (!QDir().mkpath(dir.path())) {
         std::fprintf(stderr, "make_samples: cannot create %s\n", argv[1]);
@@ -125,12 +130,12 @@ int main(int argc, char** argv) {
 
     const velmora::EpisodeLayout* layout = nullptr;
     for (const auto& row : velmora::episodeTable)
-        if (row.episodeDigit == kEpisode) layout = &row;
+        if (row.episodeDigit == episode) layout = &row;
     if (!layout) return 1;
 
-    const QString tileInfo = dir.absoluteFilePath("TILEINFO.CK4");
-    const QString bg = dir.absoluteFilePath("4TIL0000.BMP");
-    const QString fg = dir.absoluteFilePath("4TIL0001.BMP");
+    const QString tileInfo = dir.absoluteFilePath(QString("TILEINFO.CK%1").arg(episode));
+    const QString bg = dir.absoluteFilePath(QString("%1TIL0000.BMP").arg(episode));
+    const QString fg = dir.absoluteFilePath(QString("%1TIL0001.BMP").arg(episode));
     const auto bytes = tileInfoBytes(*layout);
     if (!writeFile(tileInfo,
                    QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()))) ||

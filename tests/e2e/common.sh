@@ -66,22 +66,29 @@ openFile() {
     fail "the open dialog did not take $1"
 }
 
-# Starts the program in the folder of freshly made sample files, answers the start-up
-# dialogue and focuses the main window. Sets $app, $file (the TileInfo file), $main and the
-# main window's client origin $origin_x, $origin_y.
+# Answers the welcome box and opens the sample set of episode $1 (the program runs in its
+# folder); sets $main to the main window's id.
+openSampleSet() {
+    answer "Welcome to Velmora v3.2" Return
+    openFile "TILEINFO.CK$1"
+    openFile "$1TIL0000.BMP"
+    openFile "$1TIL0001.BMP"
+    main=$(window "Velmora » TileInfo resource editor for Keens 4,5,6 » Version 3.2")
+}
+
+# Starts the program in the folder of a freshly made sample set of episode ${1:-4}, answers
+# the start-up dialogue and focuses the main window. Sets $app, $file (the TileInfo file),
+# $main and the main window's client origin $origin_x, $origin_y.
 startProgram() {
-    "$make_samples" "$work/samples" >/dev/null || fail "make_samples failed"
-    file="$work/samples/TILEINFO.CK4"
+    local episode=${1:-4}
+    "$make_samples" "$work/samples" "$episode" >/dev/null || fail "make_samples failed"
+    file="$work/samples/TILEINFO.CK$episode"
     cp "$file" "$work/original"
     # Started in the samples folder, so the open dialogs take bare file names; with SIGXFSZ at
     # its default, whatever this shell was given, so that only the program's own handling counts.
     (cd "$work/samples" && exec env --default-signal=XFSZ "$velmora") &
     app=$!
-    answer "Welcome to Velmora v3.2" Return
-    openFile TILEINFO.CK4
-    openFile 4TIL0000.BMP
-    openFile 4TIL0001.BMP
-    main=$(window "Velmora » TileInfo resource editor for Keens 4,5,6 » Version 3.2")
+    openSampleSet "$episode"
     eval "$(xdotool getwindowgeometry --shell "$main")"
     origin_x=$X origin_y=$Y
     focus "$main"

@@ -5,6 +5,7 @@ add_executable(toolkit_tests
   ${CMAKE_CURRENT_LIST_DIR}/dispatch_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/windows_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pictures_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/repaint_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/input_test.cpp
 )
 # GuiPrivate for QWindowSystemInterface: close requests as the platform delivers them.

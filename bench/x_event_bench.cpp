@@ -1,0 +1,259 @@
+// Per-event costs of the running program through the X server: each pointer event is injected
+// with XTest and timed until the program's window has been drawn, as XDamage reports it; beside
+// it, in the same run, a memcpy of one 576 x 416 RGB32 band and one X round trip.
+//
+//   x_event_bench <window id> <rounds>
+//
+// "Drawn" versus "nothing to draw": after the event the bench sends the window a _NET_WM_PING,
+// which Qt answers at once when it reads it, and after that answer a second one. Qt reads the
+// event before the first ping, and the second ping only after it has delivered the event and
+// finished what the event drew (the delivery runs between two readings of the X queue). The
+// server handles the program's requests in order, so every damage of the event reaches us
+// before the second answer. A case's time ends with its last damage when it drew something,
+// else with the second answer: the honest bound for an event that draws nothing.
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double microseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+struct Sample {
+    double done = 0;       // last damage, or the second ping's answer when nothing was drawn
+    double marker = 0;     // the second ping's answer
+    long long pixels = 0;  // damaged area reported
+};
+
+class Bench {
+  public:
+    Bench(Display* display, Window window) : dpy_(display), window_(window) {
+        root_ = DefaultRootWindow(dpy_);
+        protocols_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+        ping_ = XInternAtom(dpy_, "_NET_WM_PING", False);
+        // Qt sends its answer to the root window for its structure listeners.
+        XSelectInput(dpy_, root_, StructureNotifyMask);
+        damage_ = XDamageCreate(dpy_, window_, XDamageReportRawRectangles);
+        Window child;
+        XTranslateCoordinates(dpy_, window_, root_, 0, 0, &originX_, &originY_, &child);
+        XSync(dpy_, False);
+    }
+
+    int damageEvent = 0;
+    // Damage that came after a case's marker, which the marker should have waited for.
+    long lateDamage = 0;
+
+    // Client point of the program's window to the screen.
+    void move(int x, int y) { XTestFakeMotionEvent(dpy_, -1, originX_ + x, originY_ + y, CurrentTime); }
+    void button(unsigned b, bool down) { XTestFakeButtonEvent(dpy_, b, down, CurrentTime); }
+
+    // Runs `inject`, then waits for the marker; the damage on the way is the event's drawing.
+    Sample measure(const std::function<void()>& inject) {
+        drain();
+        Sample s;
+        const auto start = Clock::now();
+        Clock::time_point lastDamage{};
+        inject();
+        for (int round = 0; round < 2; ++round) {
+            const long serial = ++serial_;
+            sendPing(serial);
+            while (true) {
+                XEvent e;
+                if (!nextEvent(e)) {
+                    std::fprintf(stderr, "x_event_bench: the program did not answer a ping within 5 s\n");
+                    std::exit(1);
+                }
+                if (e.type == damageEvent + XDamageNotify) {
+                    const auto* d = reinterpret_cast<XDamageNotifyEvent*>(&e);
+                    s.pixels += (long long)d->area.width * d->area.height;
+                    lastDamage = Clock::now();
+                } else if (e.type == ClientMessage && e.xclient.message_type == protocols_ &&
+                           Atom(e.xclient.data.l[0]) == ping_ && e.xclient.data.l[1] == serial) {
+                    break;
+                }
+            }
+        }
+        const auto end = Clock::now();
+        s.marker = microseconds(end - start);
+        s.done = s.pixels ? microseconds(lastDamage - start) : s.marker;
+        return s;
+    }
+
+    double roundTrip() {
+        const auto start = Clock::now();
+        XSync(dpy_, False);
+        return microseconds(Clock::now() - start);
+    }
+
+  private:
+    void sendPing(long serial) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = window_;
+        e.xclient.message_type = protocols_;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = long(ping_);
+        e.xclient.data.l[1] = serial;  // as the timestamp: tells the answers apart
+        e.xclient.data.l[2] = long(window_);
+        XSendEvent(dpy_, window_, False, NoEventMask, &e);
+        XFlush(dpy_);
+    }
+
+    // The next event, waiting at most 5 s for it.
+    bool nextEvent(XEvent& e) {
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (!XPending(dpy_)) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0) return false;
+            pollfd fd{ConnectionNumber(dpy_), POLLIN, 0};
+            poll(&fd, 1, int(left.count()));
+        }
+        XNextEvent(dpy_, &e);
+        return true;
+    }
+
+    // Forgets earlier damage, so that a case sees only its own.
+    void drain() {
+        XSync(dpy_, False);
+        while (XPending(dpy_)) {
+            XEvent e;
+            XNextEvent(dpy_, &e);
+            if (e.type == damageEvent + XDamageNotify) ++lateDamage;
+        }
+    }
+
+    Display* dpy_;
+    Window window_, root_;
+    Atom protocols_, ping_;
+    Damage damage_;
+    int originX_ = 0, originY_ = 0;
+    long serial_ = 0;
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double memcpyBand(int rounds) {
+    constexpr size_t kBandBytes = 576 * 416 * 4;
+    std::vector<char> from(kBandBytes, 1), to(kBandBytes);
+    std::vector<double> times;
+    for (int i = 0; i < rounds * 10; ++i) {
+        const auto start = Clock::now();
+        std::memcpy(to.data(), from.data(), kBandBytes);
+        asm volatile("" : : "r"(to.data()) : "memory");
+        times.push_back(microseconds(Clock::now() - start));
+    }
+    return median(times);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: x_event_bench <window id> <rounds>\n");
+        return 2;
+    }
+    const Window window = Window(std::strtoul(argv[1], nullptr, 0));
+    const int rounds = std::max(1, std::atoi(argv[2]));
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) {
+        std::fprintf(stderr, "x_event_bench: no display\n");
+        return 1;
+    }
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(dpy, &event, &error, &major, &minor)) {
+        std::fprintf(stderr, "x_event_bench: no XTest\n");
+        return 1;
+    }
+    Bench bench(dpy, window);
+    if (!XDamageQueryExtension(dpy, &bench.damageEvent, &error)) {
+        std::fprintf(stderr, "x_event_bench: no XDamage\n");
+        return 1;
+    }
+
+    // Client points of the main window over the foreground view (picture at (410, 215)): two
+    // tiles and a plain spot.
+    const int tileAx = 410 + 16 * 2 + 8, tileAy = 215 + 16 * 1 + 8;  // tile 20
+    const int tileBx = 410 + 16 * 4 + 8, tileBy = 215 + 16 * 2 + 8;  // tile 40
+    const int spotX = 600, spotY = 400;
+
+    // `prepare` puts the pointer in place (measured, not recorded), `inject` is the case.
+    struct Case {
+        std::string name;
+        std::function<void(int)> prepare, inject;
+        std::vector<Sample> samples;
+    };
+    auto nothing = [](int) {};
+    std::vector<Case> cases = {
+        {"marker alone (no event)", nothing, nothing, {}},
+        {"plain move", nothing, [&](int i) { bench.move(spotX + (i & 1), spotY); }, {}},
+        {"pick (press and release)",
+         [&](int i) { bench.move(i & 1 ? tileBx : tileAx, i & 1 ? tileBy : tileAy); },
+         [&](int) {
+             bench.button(1, true);
+             bench.button(1, false);
+         },
+         {}},
+        // Away from the user, then back, so that every notch scrolls; a notch is a press and a release.
+        {"wheel step",
+         [&](int) { bench.move(spotX, spotY); },
+         [&](int i) {
+             const unsigned b = i & 1 ? 4 : 5;
+             bench.button(b, true);
+             bench.button(b, false);
+         },
+         {}},
+    };
+
+    bench.move(spotX, spotY);
+    bench.measure([] {});
+    for (int i = 0; i < rounds; ++i) {
+        for (Case& c : cases) {
+            bench.measure([&] { c.prepare(i); });
+            c.samples.push_back(bench.measure([&] { c.inject(i); }));
+        }
+    }
+
+    std::vector<double> trips;
+    for (int i = 0; i < rounds; ++i) trips.push_back(bench.roundTrip());
+    const double band = memcpyBand(rounds);
+    const double trip = median(trips);
+
+    std::printf("%-28s %10s %8s %12s %14s %10s\n", "case (median of rounds)", "time us", "ratio", "marker us",
+                "pixels drawn", "drew");
+    std::printf("%-28s %10.1f %8.2f\n", "memcpy 576x416 RGB32 band", band, 1.0);
+    std::printf("%-28s %10.1f %8.2f\n", "X round trip", trip, trip / band);
+    for (const Case& c : cases) {
+        std::vector<double> done, marker, pixels;
+        int drew = 0;
+        for (const Sample& s : c.samples) {
+            done.push_back(s.done);
+            marker.push_back(s.marker);
+            pixels.push_back(double(s.pixels));
+            drew += s.pixels > 0;
+        }
+        std::printf("%-28s %10.1f %8.2f %12.1f %14.0f %6d/%d\n", c.name.c_str(), median(done),
+                    median(done) / band, median(marker), median(pixels), drew, int(c.samples.size()));
+    }
+    std::printf("damage rectangles after a marker (0 when the marker is sound): %ld\n", bench.lateDamage);
+    XCloseDisplay(dpy);
+    return 0;
+}

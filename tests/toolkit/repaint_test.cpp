@@ -1,0 +1,192 @@
+// What a repaint puts on the screen: only the pixels that changed, whatever the Paint
+// handlers copied. A window laid out as the editor's, with its paint of two views and three
+// enlarged previews, and the three kinds of mouse event: a plain move, a pick, a wheel step.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QTest>
+#include <QWidget>
+
+#include "recorder.h"
+#include "toolkit/qt_access.h"
+#include "toolkit/toolkit.h"
+
+using namespace tktest;
+
+namespace {
+
+// Every paint event of a widget in `top`, in `top`'s coordinates.
+class PaintRecorder : public QObject {
+  public:
+    explicit PaintRecorder(QWidget* top) : top_(top) { qApp->installEventFilter(this); }
+    ~PaintRecorder() override { qApp->removeEventFilter(this); }
+
+    QRegion painted;
+    std::vector<QWidget*> widgets;
+
+    void clear() {
+        painted = QRegion();
+        widgets.clear();
+    }
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* w = qobject_cast<QWidget*>(object);
+        if (event->type() == QEvent::Paint && w && (w == top_ || top_->isAncestorOf(w))) {
+            painted += static_cast<QPaintEvent*>(event)->region().translated(w->mapTo(top_, QPoint(0, 0)));
+            widgets.push_back(w);
+        }
+        return false;
+    }
+
+  private:
+    QWidget* top_;
+};
+
+constexpr int kViewX = 5, kViewY = 210, kViewW = 576, kViewH = 416;
+
+// The editor's main window: groups, a few controls, the two pictures and a tile sheet whose
+// 16 x 16 tiles each have their own colour; the Paint handler copies as the editor's does.
+struct Editorish {
+    int win, bg, fg, bgPic, fgPic, sheet;
+    int tile = 20, scroll = 0;
+
+    Editorish() {
+        win = makeWindow(1005, 670);
+        bg = tk::create(tk::GROUP, "Background Tiles", win, 95, 5, 300, 632);
+        fg = tk::create(tk::GROUP, "Foreground Tiles", win, 405, 5, 588, 632);
+        tk::create(tk::HSCROLL, "", bg, 5, 170, 288, 20);
+        tk::create(tk::DROPDOWNLIST, "", fg, 47, 50, 200, 1000);
+        bgPic = tk::create(tk::PIXMAP, "", 0, 0, 0, 288, 416);
+        fgPic = tk::create(tk::PIXMAP, "", 0, 0, 0, kViewW, kViewH);
+        sheet = tk::create(tk::PIXMAP, "", 0, 0, 0, 576, 1600);
+        std::vector<tk::Shape> tiles;
+        for (int t = 0; t < 36 * 100; ++t) {
+            tiles.push_back(tk::PenColor{t % 251, (t / 7) % 253, 40 + t % 200});
+            tiles.push_back(
+                tk::ShapeRect{1, 16 * (t % 36), 16 * (t / 36), 16 * (t % 36) + 16, 16 * (t / 36) + 16});
+        }
+        tk::drawShapeList(sheet, tiles);
+        tk::blitWhole(bgPic, 0, 0, sheet);
+        compose();
+        self() = this;
+        tk::attachHandler(win, tk::Paint, [](int, int, const std::vector<int>&) { self()->paint(); });
+        tk::openWindow(win, 0);
+    }
+
+    static Editorish*& self() {
+        static Editorish* e = nullptr;
+        return e;
+    }
+
+    // The foreground view: the band at the scroll with a cross-hair on the current tile.
+    void compose() {
+        tk::blitRegion(fgPic, 0, 0, sheet, 0, scroll, kViewW, kViewH);
+        const int x = 16 * (tile % 18), y = 16 * (tile / 18) - scroll;
+        tk::drawShapeList(fgPic, {tk::PenColor{255, 255, 0}, tk::ShapeRect{0, -1, y, kViewW + 1, y + 16},
+                                  tk::ShapeRect{0, x, -1, x + 16, kViewH + 1},
+                                  tk::ShapeRect{0, x + 288, -1, x + 304, kViewH + 1}});
+    }
+
+    void paint() {
+        const int x = 16 * (tile % 18), y = 16 * (tile / 18);
+        tk::blitWhole(bg, kViewX, kViewY, bgPic);
+        tk::blitScaled(bg, 60, 88, 64, 64, sheet, 16, 32, 16, 16);
+        tk::blitWhole(fg, kViewX, kViewY, fgPic);
+        tk::blitScaled(fg, 80, 88, 64, 64, sheet, x, y, 16, 16);
+        tk::blitScaled(fg, 154, 88, 64, 64, sheet, x + 288, y, 16, 16);
+    }
+
+    void repaintFg() { tk::repaintRect(win, tk::getRect(fg)); }
+
+    QWidget* top() const { return tk::widgetOf(win); }
+    // A rectangle of the foreground group in the window's coordinates.
+    QRect inFg(QRect r) const { return r.translated(405, 5); }
+};
+
+// Pixels of the window as Qt shows them.
+QImage screen(QWidget* top) {
+    return top->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QRegion differing(const QImage& a, const QImage& b) {
+    QRegion out;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) out += QRect(x, y, 1, 1);
+    return out;
+}
+
+long long area(const QRegion& region) {
+    long long sum = 0;
+    for (const QRect& r : region) sum += (long long)r.width() * r.height();
+    return sum;
+}
+
+class RepaintTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.top()));
+        editor.repaintFg();  // as the first paint after showing
+        QApplication::processEvents();
+        recorder.clear();
+    }
+    Editorish editor;
+    PaintRecorder recorder{editor.top()};
+};
+
+TEST_F(RepaintTest, APlainMoveAsksQtToUpdateNothing) {
+    const QImage before = screen(editor.top());
+    recorder.clear();
+    for (int i = 0; i < 3; ++i) editor.repaintFg();
+    EXPECT_TRUE(recorder.painted.isEmpty()) << area(recorder.painted) << " pixels painted";
+    EXPECT_EQ(screen(editor.top()), before);
+    // Something else drawn over the view's copy: the next paint's copy puts the view back.
+    tk::drawShapeList(editor.fg, {tk::PenColor{1, 2, 3}, tk::ShapeRect{1, 100, 300, 140, 320}});
+    recorder.clear();
+    editor.repaintFg();
+    EXPECT_EQ(screen(editor.top()), before);
+}
+
+TEST_F(RepaintTest, APickUpdatesTheChangedCellsAndThePreviewsOnly) {
+    const QImage before = screen(editor.top());
+    editor.tile = 20 + 18 * 5 + 7;  // another row and column
+    editor.compose();
+    recorder.clear();
+    editor.repaintFg();
+    const QRegion painted = recorder.painted;
+    const QImage after = screen(editor.top());
+    const QRegion changed = differing(before, after);
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_TRUE((changed - painted).isEmpty())
+        << "changed pixels left unpainted: " << area(changed - painted);
+    for (QRect preview : {QRect(80, 88, 64, 64), QRect(154, 88, 64, 64)})
+        EXPECT_TRUE((QRegion(editor.inFg(preview)) - painted).isEmpty());
+    // The moved cross-hair is a few rows and columns of cells, not the view.
+    EXPECT_LT(area(painted), kViewW * kViewH / 4);
+    EXPECT_TRUE((painted - editor.inFg(QRect(kViewX, 88, kViewW, kViewY + kViewH - 88))).isEmpty());
+}
+
+TEST_F(RepaintTest, AWheelStepUpdatesTheViewBandAndPaintsNothingBeneathIt) {
+    editor.scroll = 32;
+    editor.compose();
+    recorder.clear();
+    editor.repaintFg();
+    const QRegion band = editor.inFg(QRect(kViewX, kViewY, kViewW, kViewH));
+    EXPECT_EQ(recorder.painted, QRegion(band));
+    // The view covers its pixels by itself: neither the group nor the window paints beneath it.
+    for (QWidget* w : recorder.widgets) {
+        EXPECT_NE(w, tk::widgetOf(editor.fg));
+        EXPECT_NE(w, editor.top());
+    }
+    const QImage shown = screen(editor.top());
+    const QImage picture = tk::imageOf(editor.fgPic);
+    for (int y = 0; y < kViewH; y += 7)
+        for (int x = 0; x < kViewW; x += 5)
+            ASSERT_EQ(shown.pixel(band.boundingRect().left() + x, band.boundingRect().top() + y),
+                      picture.pixel(x, y))
+                << x << "," << y;
+}
+
+}  // namespace
