@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/qt_access.h"
+#include "tests/support/qt_access.h"
 #include "tests/support/scripted_desktop.h"
 #include "toolkit/toolkit.h"
 

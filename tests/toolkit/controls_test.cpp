@@ -11,7 +11,7 @@
 #include <QScrollBar>
 
 #include "recorder.h"
-#include "toolkit/qt_access.h"
+#include "tests/support/qt_access.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "recorder.h"
-#include "toolkit/qt_access.h"
+#include "tests/support/qt_access.h"
 #include "toolkit/toolkit.h"
 
 using namespace tktest;

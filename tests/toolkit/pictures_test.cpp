@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "recorder.h"
-#include "toolkit/qt_access.h"
+#include "tests/support/qt_access.h"
 #include "toolkit/toolkit.h"
 
 using namespace tktest;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/qt_access.h"
+#include "tests/support/qt_access.h"
 #include "toolkit/toolkit.h"
 
 namespace tktest {
