@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QSettings>
 #include <QStyleFactory>
 #include <climits>
 
@@ -32,6 +33,10 @@ void initialize(int& argc, char** argv) {
     QFont dialogFont("Liberation Sans");
     dialogFont.setPixelSize(10);
     QApplication::setFont(dialogFont);
+    // Qt's file dialog would keep its history, last folder and layout in the user's settings
+    // file; the program keeps nothing between runs, so that file is given a place it cannot be.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
     // The end of the program is WinMain's to decide, not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
     detail::installInputFilter();

@@ -86,7 +86,9 @@ startProgram() {
     cp "$file" "$work/original"
     # Started in the samples folder, so the open dialogs take bare file names; with SIGXFSZ at
     # its default, whatever this shell was given, so that only the program's own handling counts.
-    (cd "$work/samples" && exec env --default-signal=XFSZ "$velmora") &
+    # Its own settings folder, to show that it writes none.
+    mkdir -p "$work/config"
+    (cd "$work/samples" && exec env --default-signal=XFSZ XDG_CONFIG_HOME="$work/config" "$velmora") &
     app=$!
     openSampleSet "$episode"
     eval "$(xdotool getwindowgeometry --shell "$main")"

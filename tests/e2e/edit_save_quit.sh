@@ -108,4 +108,6 @@ wait "$app" || status=$?
 app=""
 [ "$status" = 0 ] || fail "exit status $status"
 cmp -s "$work/saved" "$file" || fail "No wrote the file"
+# Four file dialogs came and went; none of them may leave settings behind.
+[ -z "$(ls -A "$work/config")" ] || fail "the program wrote settings: $(ls -A "$work/config")"
 echo "e2e: edit, copy, paste, save and quit passed"
