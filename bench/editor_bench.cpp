@@ -17,7 +17,7 @@
 #include "editor/panel.h"
 #include "editor/saving.h"
 #include "editor/views.h"
-#include "harness.h"
+#include "tests/editor/harness.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "editor/controls.h"
-#include "fuzz/seed_samples.h"
-#include "harness.h"
+#include "tests/editor/harness.h"
+#include "tests/support/seed_samples.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "editor/controls.h"
 #include "editor/startup.h"
-#include "harness.h"
+#include "tests/editor/harness.h"
 #include "tileinfo/tileinfo.h"
 
 namespace {
@@ -150,8 +150,8 @@ TEST_P(AwkwardPath, OpensSavesAndSavesAsUnderItsOwnName) {
     EXPECT_EQ(proposal, c.fileName);
     EXPECT_EQ(realBoxText, "Okay to save to \"" + copy + "\"?");
 
-    EXPECT_EQ(difference(vtest::readBytes(tileInfo), bytes), "");
-    EXPECT_EQ(difference(vtest::readBytes(copy), bytes), "");
+    EXPECT_EQ(difference(vtest::fileText(tileInfo), bytes), "");
+    EXPECT_EQ(difference(vtest::fileText(copy), bytes), "");
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(unreachable).parent_path()));
 }
 

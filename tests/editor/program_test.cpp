@@ -10,7 +10,7 @@
 #include "editor/about.h"
 #include "editor/controls.h"
 #include "editor/panel.h"
-#include "harness.h"
+#include "tests/editor/harness.h"
 
 using namespace velmora;
 

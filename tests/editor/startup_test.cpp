@@ -11,7 +11,7 @@
 #include "editor/controls.h"
 #include "editor/panel.h"
 #include "editor/views.h"
-#include "harness.h"
+#include "tests/editor/harness.h"
 #include "tileinfo/tileinfo.h"
 
 using tk::ScriptedDesktop;

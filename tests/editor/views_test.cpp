@@ -9,7 +9,7 @@
 
 #include "editor/controls.h"
 #include "editor/panel.h"
-#include "harness.h"
+#include "tests/editor/harness.h"
 
 using namespace velmora;
 

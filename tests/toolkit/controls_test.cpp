@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
-#include "recorder.h"
+#include "tests/toolkit/recorder.h"
 #include "toolkit/qt_access.h"
 #include "toolkit/toolkit.h"
 

@@ -18,7 +18,7 @@
 #include <functional>
 #include <string>
 
-#include "recorder.h"
+#include "tests/toolkit/recorder.h"
 #include "toolkit/qt_access.h"
 #include "toolkit/toolkit.h"
 

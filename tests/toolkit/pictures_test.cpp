@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "recorder.h"
+#include "tests/toolkit/recorder.h"
 #include "toolkit/qt_access.h"
 #include "toolkit/toolkit.h"
 
