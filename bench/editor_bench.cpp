@@ -22,7 +22,7 @@
 #include "editor/panel.h"
 #include "editor/saving.h"
 #include "editor/views.h"
-#include "harness.h"
+#include "tests/editor/harness.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
     tk::initialize(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    vtest::TempDir dir;
+    vtest::TempFolder dir;
     tk::ScriptedDesktop desktop;
     vtest::planStart(desktop, vtest::writeSampleFiles(dir, '4'));
     bool ran = false;

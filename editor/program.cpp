@@ -2,6 +2,8 @@
 
 #include "program.h"
 
+#include <filesystem>
+
 #include "about.h"
 #include "controls.h"
 #include "keys.h"
@@ -40,8 +42,7 @@ void attachHandlers() {
 
 // The folder of the program's own file, up to and including its last separator.
 std::string folderOf(const std::string& path) {
-    const auto last = path.rfind(kPathSeparator);
-    return last == std::string::npos ? std::string() : path.substr(0, last + 1);
+    return std::filesystem::path(path).remove_filename().string();
 }
 
 }  // namespace

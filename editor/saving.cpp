@@ -2,6 +2,7 @@
 
 #include "editor/saving.h"
 
+#include <filesystem>
 #include <string>
 
 #include "editor/controls.h"
@@ -21,8 +22,7 @@ std::string episodeText() {
 // The file name part of `path`, offered as the Save As proposal; the whole text when it has no
 // folder part.
 std::string fileNamePart(const std::string& path) {
-    const auto separator = path.rfind(tk::kPathSeparator);
-    return separator == std::string::npos ? path : path.substr(separator + 1);
+    return std::filesystem::path(path).filename().string();
 }
 
 std::vector<std::string> saveFilters() {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "fuzz/seed_samples.h"
+#include "tests/support/seed_samples.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "editor/controls.h"
 #include "editor/panel.h"
 #include "editor/program.h"
-#include "harness.h"
+#include "tests/editor/harness.h"
 #include "tileinfo/tileinfo.h"
 
 namespace {
@@ -59,7 +59,7 @@ TEST(AboutText, HasElevenLinesWithTheRealToolkitAndTheHelpDocument) {
 
 class About : public ::testing::Test {
   protected:
-    vtest::TempDir dir;
+    vtest::TempFolder dir;
     ScriptedDesktop desktop;
 };
 

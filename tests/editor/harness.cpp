@@ -1,13 +1,9 @@
-#include "harness.h"
+#include "tests/editor/harness.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QTimer>
-#include <algorithm>
 #include <stdexcept>
 
 #include "editor/controls.h"
@@ -16,72 +12,9 @@
 
 namespace vtest {
 
-// ---------------------------------------------------------------- TempDir
-
-TempDir::TempDir() {
-    if (!dir_.isValid()) throw std::runtime_error("cannot create a temporary folder");
-}
-
-std::string TempDir::path() const {
-    return dir_.path().toStdString();
-}
-
-std::string TempDir::file(const std::string& name) const {
-    return path() + "/" + name;
-}
-
-std::vector<std::pair<std::string, std::string>> TempDir::snapshot() const {
-    std::vector<std::pair<std::string, std::string>> files;
-    QDirIterator it(dir_.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString name = it.next();
-        files.emplace_back(name.toStdString(), readBytes(name.toStdString()));
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-// ---------------------------------------------------------------- TileInfo fixtures
-
-EpisodeCounts countsOf(char episode) {
-    switch (episode) {
-        case '4':
-            return {1296, 2916};
-        case '5':
-            return {1512, 2952};
-        case '6':
-            return {2376, 2736};
-    }
-    throw std::invalid_argument("unknown episode");
-}
-
-int fileSizeOf(char episode) {
-    const EpisodeCounts c = countsOf(episode);
-    return 2 * c.bgTiles + 7 * c.fgTiles;
-}
-
-std::vector<std::uint8_t> tileInfoBytes(char episode, const PlaneFn& fn) {
-    const EpisodeCounts c = countsOf(episode);
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(fileSizeOf(episode));
-    for (int plane = 0; plane < 9; ++plane) {
-        const int count = plane < 2 ? c.bgTiles : c.fgTiles;
-        for (int tile = 0; tile < count; ++tile) bytes.push_back(fn ? fn(plane, tile) : 0);
-    }
-    return bytes;
-}
-
-void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
-        throw std::runtime_error("cannot write " + path);
-}
-
-std::string readBytes(const std::string& path) {
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll().toStdString();
+std::string fileText(const std::string& path) {
+    const Bytes bytes = readBytes(path);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // ---------------------------------------------------------------- bitmap fixtures
@@ -125,7 +58,7 @@ QImage fgBitmapOf(char episode) {
     return tileBitmap(576, countsOf(episode).fgTiles / 18 * 16);
 }
 
-SampleFiles writeSampleFiles(const TempDir& dir, char episode, const PlaneFn& fn) {
+SampleFiles writeSampleFiles(const TempFolder& dir, char episode, const PlaneFn& fn) {
     SampleFiles files{dir.file(std::string("TILEINFO.CK") + episode),
                       dir.file(std::string(1, episode) + "TIL0000.BMP"),
                       dir.file(std::string(1, episode) + "TIL0001.BMP")};

@@ -7,7 +7,6 @@
 
 #include <QColor>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -16,45 +15,14 @@
 
 #include "tests/support/qt_access.h"
 #include "tests/support/scripted_desktop.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/tileinfo_bytes.h"
 #include "toolkit/toolkit.h"
 
 namespace vtest {
 
-// A fresh folder, removed with everything in it when the object goes.
-class TempDir {
-  public:
-    TempDir();
-    std::string path() const;
-    // Full path of `name` inside the folder (the file need not exist).
-    std::string file(const std::string& name) const;
-    // Names and contents of every file below the folder, to show that nothing was written.
-    std::vector<std::pair<std::string, std::string>> snapshot() const;
-
-  private:
-    QTemporaryDir dir_;
-};
-
-// ---------------------------------------------------------------- TileInfo fixtures
-
-// Byte of plane `plane` at tile `tile`. Planes 0-1 are the background planes (time, next),
-// 2-8 the foreground ones (top, right, bottom, left, next, special, time).
-using PlaneFn = std::function<std::uint8_t(int plane, int tile)>;
-inline constexpr int kPlaneBgTime = 0, kPlaneBgNext = 1, kPlaneFgTop = 2, kPlaneFgRight = 3,
-                     kPlaneFgBottom = 4, kPlaneFgLeft = 5, kPlaneFgNext = 6, kPlaneFgSpecial = 7,
-                     kPlaneFgTime = 8;
-
-struct EpisodeCounts {
-    int bgTiles;
-    int fgTiles;
-};
-// Tile counts of episode '4', '5' or '6' (1296/2916, 1512/2952, 2376/2736).
-EpisodeCounts countsOf(char episode);
-int fileSizeOf(char episode);
-
-// The file's bytes: the nine planes in file order; every byte 0 when `fn` is empty.
-std::vector<std::uint8_t> tileInfoBytes(char episode, const PlaneFn& fn = {});
-void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
-std::string readBytes(const std::string& path);
+// The file's bytes as text, for comparisons that print a difference; empty when unreadable.
+std::string fileText(const std::string& path);
 
 // ---------------------------------------------------------------- bitmap fixtures
 
@@ -85,7 +53,7 @@ struct SampleFiles {
     std::string bg;
     std::string fg;
 };
-SampleFiles writeSampleFiles(const TempDir& dir, char episode, const PlaneFn& fn = {});
+SampleFiles writeSampleFiles(const TempFolder& dir, char episode, const PlaneFn& fn = {});
 
 // ---------------------------------------------------------------- running the editor
 

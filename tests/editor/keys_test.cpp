@@ -13,8 +13,8 @@
 #include "editor/controls.h"
 #include "editor/panel.h"
 #include "editor/views.h"
-#include "harness.h"
-#include "real_boxes.h"
+#include "tests/editor/harness.h"
+#include "tests/editor/real_boxes.h"
 #include "tileinfo/tileinfo.h"
 
 using namespace velmora;
@@ -136,7 +136,7 @@ class KeysTest : public ::testing::Test {
         EXPECT_EQ(tk::getScrollPos(fgTimeBar), time);
     }
 
-    vtest::TempDir dir;
+    vtest::TempFolder dir;
     tk::ScriptedDesktop desktop;
 };
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "editor/controls.h"
-#include "fuzz/seed_samples.h"
-#include "harness.h"
+#include "tests/editor/harness.h"
+#include "tests/support/seed_samples.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ class MalformedBitmap : public ::testing::TestWithParam<View> {};
 // each path gave one box of the view (whose text `textOk` accepts) and the same dialog again.
 void chooseEachAndGiveUp(const View& view, const std::vector<std::string>& paths,
                          const std::function<bool(const std::string&)>& textOk) {
-    vtest::TempDir dir;
+    vtest::TempFolder dir;
     const vtest::SampleFiles files = vtest::writeSampleFiles(dir, '5');
     ScriptedDesktop desktop;
     desktop.answerBox(tk::IDOK);
@@ -91,7 +91,7 @@ void chooseEachAndGiveUp(const View& view, const std::vector<std::string>& paths
 
 TEST_P(MalformedBitmap, EachIsRefusedAndTheSameDialogOpensAgain) {
     const View& view = GetParam();
-    vtest::TempDir dir;
+    vtest::TempFolder dir;
     std::vector<std::string> paths;
     for (const seeds::Sample& sample : refusedSamples()) {
         paths.push_back(dir.file(sample.name));
@@ -105,7 +105,7 @@ TEST_P(MalformedBitmap, EachIsRefusedAndTheSameDialogOpensAgain) {
 // A pipe, endless devices and a folder are no bitmap: each is refused at once, not waited for
 // or read without end (the alarm ends a run that hangs).
 TEST_P(MalformedBitmap, NamesOfNoRegularFileAreRefusedAtOnce) {
-    vtest::TempDir dir;
+    vtest::TempFolder dir;
     const std::string fifo = dir.file("tiles.bmp");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     ::alarm(30);
@@ -129,7 +129,7 @@ class RunLengthSheets : public ::testing::TestWithParam<char> {};
 
 TEST_P(RunLengthSheets, AreAccepted) {
     const char episode = GetParam();
-    vtest::TempDir dir;
+    vtest::TempFolder dir;
     const vtest::SampleFiles files = vtest::writeSampleFiles(dir, episode);
     const std::string prefix = std::string("sheet") + episode;
     for (const seeds::Sample& sample : seeds::validBitmaps()) {

@@ -15,7 +15,7 @@
 #include "editor/controls.h"
 #include "editor/panel.h"
 #include "editor/views.h"
-#include "harness.h"
+#include "tests/editor/harness.h"
 #include "tileinfo/tileinfo.h"
 
 using namespace velmora;
@@ -105,7 +105,7 @@ class MouseTest : public ::testing::Test {
         ASSERT_TRUE(vtest::mainWindowWasShown());
     }
 
-    vtest::TempDir dir;
+    vtest::TempFolder dir;
     tk::ScriptedDesktop desktop;
 };
 

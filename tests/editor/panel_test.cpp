@@ -19,7 +19,7 @@
 
 #include "editor/controls.h"
 #include "editor/views.h"
-#include "harness.h"
+#include "tests/editor/harness.h"
 #include "tileinfo/tileinfo.h"
 
 using namespace velmora;
@@ -65,7 +65,7 @@ class PanelTest : public ::testing::Test {
         loadFgControls();
     }
 
-    vtest::TempDir dir;
+    vtest::TempFolder dir;
     tk::ScriptedDesktop desktop;
 };
 

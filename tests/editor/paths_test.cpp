@@ -15,7 +15,7 @@
 
 #include "editor/controls.h"
 #include "editor/startup.h"
-#include "harness.h"
+#include "tests/editor/harness.h"
 #include "tileinfo/tileinfo.h"
 
 namespace {
@@ -90,7 +90,7 @@ class AwkwardPath : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(AwkwardPath, OpensSavesAndSavesAsUnderItsOwnName) {
     const PathCase& c = GetParam();
-    vtest::TempDir dir;
+    vtest::TempFolder dir;
     const std::string folder = dir.path() + "/" + c.folder;
     std::filesystem::create_directories(folder);
     const std::string tileInfo = folder + "/" + c.fileName;
@@ -150,8 +150,8 @@ TEST_P(AwkwardPath, OpensSavesAndSavesAsUnderItsOwnName) {
     EXPECT_EQ(proposal, c.fileName);
     EXPECT_EQ(realBoxText, "Okay to save to \"" + copy + "\"?");
 
-    EXPECT_EQ(difference(vtest::readBytes(tileInfo), bytes), "");
-    EXPECT_EQ(difference(vtest::readBytes(copy), bytes), "");
+    EXPECT_EQ(difference(vtest::fileText(tileInfo), bytes), "");
+    EXPECT_EQ(difference(vtest::fileText(copy), bytes), "");
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(unreachable).parent_path()));
 }
 

@@ -10,7 +10,7 @@
 #include "editor/about.h"
 #include "editor/controls.h"
 #include "editor/panel.h"
-#include "harness.h"
+#include "tests/editor/harness.h"
 
 using namespace velmora;
 
@@ -33,7 +33,7 @@ const QSize kAboutClient = clientOf(400, 190);
 class ProgramTest : public ::testing::Test {
   protected:
     void SetUp() override { vtest::planStart(desktop, vtest::writeSampleFiles(dir, '4')); }
-    vtest::TempDir dir;
+    vtest::TempFolder dir;
     tk::ScriptedDesktop desktop;
 };
 

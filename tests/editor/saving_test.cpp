@@ -15,8 +15,8 @@
 #include "editor/controls.h"
 #include "editor/panel.h"
 #include "editor/startup.h"
-#include "harness.h"
-#include "real_boxes.h"
+#include "tests/editor/harness.h"
+#include "tests/editor/real_boxes.h"
 #include "tileinfo/tileinfo.h"
 
 namespace {
@@ -118,7 +118,7 @@ void expectFailureBox(const ScriptedDesktop::Call& call, const std::string& path
 
 class Saving : public ::testing::Test {
   protected:
-    vtest::TempDir dir;
+    vtest::TempFolder dir;
     ScriptedDesktop desktop;
 };
 
@@ -138,7 +138,7 @@ TEST_F(Saving, SaveWritesBothCurrentTilesControlsAndClearsModified) {
         desktop.answerBox(tk::IDYES);
         desktop.answerBox(tk::IDOK);
         click(velmora::saveBtn);
-        written = vtest::readBytes(files.tileInfo);
+        written = vtest::fileText(files.tileInfo);
         EXPECT_EQ(velmora::modified, 0);
         // The harness closes the window next; a question there would find no answer and refuse.
     });
@@ -167,12 +167,12 @@ TEST_F(Saving, SaveAsksEvenWhenUnmodifiedAndWritesOnlyOnYes) {
         vtest::writeBytes(files.tileInfo, std::vector<std::uint8_t>(other.begin(), other.end()));
         desktop.answerBox(tk::IDNO);
         click(velmora::saveBtn);
-        EXPECT_TRUE(vtest::readBytes(files.tileInfo) == other) << "No wrote the file";
+        EXPECT_TRUE(vtest::fileText(files.tileInfo) == other) << "No wrote the file";
 
         desktop.answerBox(tk::IDYES);
         desktop.answerBox(tk::IDOK);
         click(velmora::saveBtn);
-        EXPECT_TRUE(vtest::readBytes(files.tileInfo) == planes) << "Yes did not write the planes";
+        EXPECT_TRUE(vtest::fileText(files.tileInfo) == planes) << "Yes did not write the planes";
         EXPECT_EQ(velmora::modified, 0);
     });
 
@@ -209,13 +209,13 @@ TEST_F(Saving, SaveAsCancelledChangesNothing) {
                                                         "*.CK4", "All files", "*.*"}));
     expectSaveQuestion(desktop.calls[start + 1], files.tileInfo);
     EXPECT_EQ(dir.snapshot().size(), 3u) << "a file was written";
-    EXPECT_TRUE(vtest::readBytes(files.tileInfo) == asString(vtest::tileInfoBytes('4', fixtureByte)));
+    EXPECT_TRUE(vtest::fileText(files.tileInfo) == asString(vtest::tileInfoBytes('4', fixtureByte)));
 }
 
 TEST_F(Saving, SaveAsMakesTheNewPathCurrentForLaterSavesAndQuitting) {
     const char episode = '5';
     const auto files = vtest::writeSampleFiles(dir, episode, fixtureByte);
-    const std::string original = vtest::readBytes(files.tileInfo);
+    const std::string original = vtest::fileText(files.tileInfo);
     const std::string target = dir.file("LEVELS.TLI");
     auto expected = vtest::tileInfoBytes(episode, fixtureByte);
     vtest::planStart(desktop, files);
@@ -227,7 +227,7 @@ TEST_F(Saving, SaveAsMakesTheNewPathCurrentForLaterSavesAndQuitting) {
         desktop.answerBox(tk::IDOK);
         click(velmora::saveAsBtn);
         EXPECT_EQ(velmora::tileInfoFile, target);
-        EXPECT_EQ(difference(vtest::readBytes(target), expected), "");
+        EXPECT_EQ(difference(vtest::fileText(target), expected), "");
 
         desktop.answerBox(tk::IDNO);
         click(velmora::saveBtn);
@@ -241,9 +241,9 @@ TEST_F(Saving, SaveAsMakesTheNewPathCurrentForLaterSavesAndQuitting) {
         EXPECT_FALSE(mainWindowOpen());
     });
 
-    EXPECT_EQ(difference(vtest::readBytes(target), expected), "");
-    EXPECT_EQ(vtest::readBytes(target).size(), 23688u);
-    EXPECT_TRUE(vtest::readBytes(files.tileInfo) == original) << "the first file was written";
+    EXPECT_EQ(difference(vtest::fileText(target), expected), "");
+    EXPECT_EQ(vtest::fileText(target).size(), 23688u);
+    EXPECT_TRUE(vtest::fileText(files.tileInfo) == original) << "the first file was written";
 
     ASSERT_EQ(desktop.calls.size(), start + 5);
     EXPECT_EQ(desktop.calls[start].defaultName, "TILEINFO.CK5");
@@ -259,7 +259,7 @@ TEST_F(Saving, SaveAsMakesTheNewPathCurrentForLaterSavesAndQuitting) {
 
 TEST_F(Saving, QuitQuestionCancelKeepsTheWindowThenNoClosesWithoutWriting) {
     const auto files = vtest::writeSampleFiles(dir, '4', fixtureByte);
-    const std::string original = vtest::readBytes(files.tileInfo);
+    const std::string original = vtest::fileText(files.tileInfo);
     vtest::planStart(desktop, files);
     size_t start = 0;
 
@@ -284,7 +284,7 @@ TEST_F(Saving, QuitQuestionCancelKeepsTheWindowThenNoClosesWithoutWriting) {
         EXPECT_EQ(box.title, "Quitting Velmora...");
         EXPECT_EQ(box.style, 0x33);
     }
-    EXPECT_TRUE(vtest::readBytes(files.tileInfo) == original);
+    EXPECT_TRUE(vtest::fileText(files.tileInfo) == original);
     EXPECT_EQ(dir.snapshot().size(), 3u);
 }
 
@@ -315,7 +315,7 @@ TEST_P(FailedSave, ReportsTheReasonAndKeepsEverything) {
         ASSERT_TRUE(QFile::rename(QString::fromStdString(files.tileInfo), QString::fromStdString(moved)));
         files.tileInfo = moved;
     }
-    const std::string original = vtest::readBytes(files.tileInfo);
+    const std::string original = vtest::fileText(files.tileInfo);
     std::string target;
     switch (c.target) {
         case Target::FolderRemoved:
@@ -377,10 +377,10 @@ TEST_P(FailedSave, ReportsTheReasonAndKeepsEverything) {
         EXPECT_FALSE(QFile::exists(QString::fromStdString(folder)));
         expectFailureBox(boxes[c.viaSaveAs ? 2 : 3], target);
     } else {
-        EXPECT_EQ(difference(vtest::readBytes(files.tileInfo), planesAfterEdit), "");
+        EXPECT_EQ(difference(vtest::fileText(files.tileInfo), planesAfterEdit), "");
         EXPECT_TRUE(QFileInfo(QString::fromStdString(folder)).isDir());
         EXPECT_TRUE(QFileInfo(QString::fromStdString(files.bg)).isFile());
-        EXPECT_NE(original, vtest::readBytes(files.tileInfo));
+        EXPECT_NE(original, vtest::fileText(files.tileInfo));
     }
     EXPECT_EQ(desktop.unexpected, 0);
 }
@@ -400,7 +400,7 @@ namespace {
 // edit under the pointer stays (Esc there would revert it) and nothing is written.
 TEST_F(Saving, EscAtTheQuitQuestionNeitherRevertsNorCloses) {
     const auto files = vtest::writeSampleFiles(dir, '4', fixtureByte);
-    const std::string original = vtest::readBytes(files.tileInfo);
+    const std::string original = vtest::fileText(files.tileInfo);
     vtest::planStart(desktop, files);
 
     vtest::runEditor(desktop, [&] {
@@ -420,7 +420,7 @@ TEST_F(Saving, EscAtTheQuitQuestionNeitherRevertsNorCloses) {
         desktop.answerBox(tk::IDNO);
     });
 
-    EXPECT_TRUE(vtest::readBytes(files.tileInfo) == original);
+    EXPECT_TRUE(vtest::fileText(files.tileInfo) == original);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "editor/controls.h"
 #include "editor/panel.h"
 #include "editor/views.h"
-#include "harness.h"
+#include "tests/editor/harness.h"
 #include "tileinfo/tileinfo.h"
 
 using tk::ScriptedDesktop;
@@ -111,7 +111,7 @@ class StartupTest : public ::testing::Test {
         }
     }
 
-    vtest::TempDir dir;
+    vtest::TempFolder dir;
     ScriptedDesktop desktop;
     std::map<std::string, bool> made;
 };

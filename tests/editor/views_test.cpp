@@ -9,7 +9,7 @@
 
 #include "editor/controls.h"
 #include "editor/panel.h"
-#include "harness.h"
+#include "tests/editor/harness.h"
 
 using namespace velmora;
 
@@ -62,10 +62,22 @@ void expectPicture(const QImage& picture, const QImage& bitmap, const PictureCas
     EXPECT_EQ(wrong, 0) << c.name;
 }
 
+// Draws one view at each case's tile, next offset and scroll, and checks its whole picture.
+void expectPictures(const std::vector<PictureCase>& cases, const QImage& bitmap, int& tile, int& next,
+                    int& scrollY, void (*draw)(), int pixmap) {
+    for (const auto& c : cases) {
+        tile = c.tile;
+        next = c.next;
+        scrollY = c.scroll;
+        draw();
+        expectPicture(vtest::image(pixmap), bitmap, c);
+    }
+}
+
 class ViewsTest : public ::testing::Test {
   protected:
     void SetUp() override { vtest::planStart(desktop, vtest::writeSampleFiles(dir, '4')); }
-    vtest::TempDir dir;
+    vtest::TempFolder dir;
     tk::ScriptedDesktop desktop;
 };
 
@@ -116,14 +128,8 @@ TEST_F(ViewsTest, BackgroundPicture) {
     };
     ASSERT_EQ(vtest::runEditor(desktop,
                                [&] {
-                                   const QImage bitmap = vtest::bgBitmapOf('4');
-                                   for (const auto& c : cases) {
-                                       bgTile = c.tile;
-                                       bgNext = c.next;
-                                       bgScrollY = c.scroll;
-                                       drawBgTiles();
-                                       expectPicture(vtest::image(bgPixmap), bitmap, c);
-                                   }
+                                   expectPictures(cases, vtest::bgBitmapOf('4'), bgTile, bgNext, bgScrollY,
+                                                  drawBgTiles, bgPixmap);
                                }),
               0);
 }
@@ -165,14 +171,8 @@ TEST_F(ViewsTest, ForegroundPictureRepeatsLinesAndSquaresOnTheMask) {
     };
     ASSERT_EQ(vtest::runEditor(desktop,
                                [&] {
-                                   const QImage bitmap = vtest::fgBitmapOf('4');
-                                   for (const auto& c : cases) {
-                                       fgTile = c.tile;
-                                       fgNext = c.next;
-                                       fgScrollY = c.scroll;
-                                       drawFgTiles();
-                                       expectPicture(vtest::image(fgPixmap), bitmap, c);
-                                   }
+                                   expectPictures(cases, vtest::fgBitmapOf('4'), fgTile, fgNext, fgScrollY,
+                                                  drawFgTiles, fgPixmap);
                                }),
               0);
 }

@@ -13,13 +13,13 @@
 #include <cerrno>
 #include <cstring>
 
-#include "temp_folder.h"
+#include "tests/tileinfo/patterned_file.h"
 
 namespace velmora {
 namespace {
 
-using testing::Bytes;
-using testing::TempFolder;
+using vtest::Bytes;
+using vtest::TempFolder;
 
 enum Call { kMakeTemp, kFsetxattr, kPwrite, kFtruncate, kFsync, kRename, kCallCount };
 
@@ -95,7 +95,7 @@ TEST_P(FileBytes, FailuresNameTheirStepAndLeaveTheFileAsItWas) {
     const Bytes bytes = testing::patternedFile(episodeTable[0]);
     std::vector<std::string> entries = {"target"};
     if (c.target != Target::New) {
-        testing::writeBytes(path, old);
+        vtest::writeBytes(path, old);
         // An attribute to copy, so that copying it can fail.
         const bool attributes = ::setxattr(path.c_str(), "user.velmora", "kept", 4, 0) == 0;
         const bool needsAttributes = std::any_of(c.faults.begin(), c.faults.end(),
@@ -118,12 +118,12 @@ TEST_P(FileBytes, FailuresNameTheirStepAndLeaveTheFileAsItWas) {
     EXPECT_EQ(result.error, c.error ? std::strerror(c.error) : "");
     EXPECT_EQ(result.restoreError, c.restoreError ? std::strerror(c.restoreError) : "");
     if (c.step == WriteStep::None) {
-        EXPECT_TRUE(testing::readBytes(path) == bytes);
+        EXPECT_TRUE(vtest::readBytes(path) == bytes);
         EXPECT_EQ(inodeOf(path) == inode, c.sameFile);
     } else if (c.target == Target::New && c.step != WriteStep::Restore) {
         entries.clear();
     } else if (c.step != WriteStep::Restore) {
-        EXPECT_TRUE(testing::readBytes(path) == old) << "the old bytes are not back";
+        EXPECT_TRUE(vtest::readBytes(path) == old) << "the old bytes are not back";
         EXPECT_EQ(inodeOf(path), inode);
     }
     std::vector<std::string> present = folder.entries();

@@ -2,14 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "temp_folder.h"
+#include "tests/tileinfo/patterned_file.h"
 #include "tileinfo/tileinfo.h"
 
 namespace velmora {
 namespace {
 
-using testing::Bytes;
-using testing::TempFolder;
+using vtest::Bytes;
+using vtest::TempFolder;
 
 TEST(ReadTileInfo, ReadsEachEpisodeIntoItsNinePlanes) {
     TempFolder folder;
@@ -17,7 +17,7 @@ TEST(ReadTileInfo, ReadsEachEpisodeIntoItsNinePlanes) {
         SCOPED_TRACE(row.episodeDigit);
         const std::string path = folder.file(std::string("tileinfo") + row.episodeDigit);
         const Bytes file = testing::patternedFile(row);
-        testing::writeBytes(path, file);
+        vtest::writeBytes(path, file);
 
         ReadResult result = readTileInfo(path);
         ASSERT_EQ(result.outcome, ReadOutcome::Read);
@@ -45,7 +45,7 @@ TEST(ReadTileInfo, SpecialPlaneOfTile100InEpisode5IsFileByte17884) {
     TempFolder folder;
     Bytes file(23688, 0);
     file[17884] = 0x85;
-    testing::writeBytes(folder.file("k5"), file);
+    vtest::writeBytes(folder.file("k5"), file);
     ASSERT_EQ(readTileInfo(folder.file("k5")).outcome, ReadOutcome::Read);
     EXPECT_EQ(fgTileInfo[kFgSpecial][100], 0x85);
     EXPECT_EQ(fgTileInfo[kFgSpecial][99], 0);
@@ -54,7 +54,7 @@ TEST(ReadTileInfo, SpecialPlaneOfTile100InEpisode5IsFileByte17884) {
 
 TEST(ReadTileInfo, AcceptsAnyBytes) {
     TempFolder folder;
-    testing::writeBytes(folder.file("ff"), Bytes(23904, 0xFF));
+    vtest::writeBytes(folder.file("ff"), Bytes(23904, 0xFF));
     ASSERT_EQ(readTileInfo(folder.file("ff")).outcome, ReadOutcome::Read);
     EXPECT_EQ(offsetFromByte(bgTileInfo[kBgNext][0]), -1);
     EXPECT_EQ(fgTileInfo[kFgTime][2735], 255);
@@ -63,15 +63,15 @@ TEST(ReadTileInfo, AcceptsAnyBytes) {
 TEST(ReadTileInfo, FailuresLeaveTheLoadedStateUntouched) {
     TempFolder folder;
     const std::string good = folder.file("good");
-    testing::writeBytes(good, testing::patternedFile(episodeTable[0]));
+    vtest::writeBytes(good, testing::patternedFile(episodeTable[0]));
     ASSERT_EQ(readTileInfo(good).outcome, ReadOutcome::Read);
     const auto bgBefore = bgTileInfo;
     const auto fgBefore = fgTileInfo;
 
-    testing::writeBytes(folder.file("empty"), {});
-    testing::writeBytes(folder.file("short"), Bytes(23003, 1));
-    testing::writeBytes(folder.file("long"), Bytes(23005, 1));
-    testing::writeBytes(folder.file("six-plus-one"), Bytes(23905, 1));
+    vtest::writeBytes(folder.file("empty"), {});
+    vtest::writeBytes(folder.file("short"), Bytes(23003, 1));
+    vtest::writeBytes(folder.file("long"), Bytes(23005, 1));
+    vtest::writeBytes(folder.file("six-plus-one"), Bytes(23905, 1));
     ASSERT_EQ(::mkdir(folder.file("folder").c_str(), 0755), 0);
     ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0644), 0);
 

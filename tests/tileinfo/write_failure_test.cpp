@@ -15,20 +15,20 @@
 #include <cstring>
 #include <optional>
 
-#include "temp_folder.h"
+#include "tests/tileinfo/patterned_file.h"
 #include "tileinfo/tileinfo.h"
 
 namespace velmora {
 namespace {
 
-using testing::Bytes;
-using testing::TempFolder;
+using vtest::Bytes;
+using vtest::TempFolder;
 
 class WriteFailure : public ::testing::Test {
   protected:
     void SetUp() override {
         original = testing::patternedFile(episodeTable[1]);
-        testing::writeBytes(folder.file("original"), original);
+        vtest::writeBytes(folder.file("original"), original);
         ASSERT_EQ(readTileInfo(folder.file("original")).outcome, ReadOutcome::Read);
         // Planes that differ from every file on disk, so a write that happened would show.
         for (Plane& plane : fgTileInfo) plane.assign(plane.size(), 0x5A);
@@ -37,7 +37,7 @@ class WriteFailure : public ::testing::Test {
     }
 
     void expectNothingChanged(const std::vector<std::string>& entries) {
-        EXPECT_EQ(testing::readBytes(folder.file("original")), original);
+        EXPECT_EQ(vtest::readBytes(folder.file("original")), original);
         EXPECT_EQ(bgTileInfo, bgBefore);
         EXPECT_EQ(fgTileInfo, fgBefore);
         std::vector<std::string> present = folder.entries();
@@ -53,7 +53,7 @@ class WriteFailure : public ::testing::Test {
 
 TEST_F(WriteFailure, PathsThatCannotHoldTheFileReportTheReason) {
     ASSERT_EQ(::mkdir(folder.file("folder").c_str(), 0755), 0);
-    testing::writeBytes(folder.file("folder/inside"), {1, 2, 3});
+    vtest::writeBytes(folder.file("folder/inside"), {1, 2, 3});
     // Replaced by a rename, a pipe (or a device) would become a plain file.
     ASSERT_EQ(::mkfifo(folder.file("pipe").c_str(), 0644), 0);
 
@@ -68,7 +68,7 @@ TEST_F(WriteFailure, PathsThatCannotHoldTheFileReportTheReason) {
         EXPECT_FALSE(result.ok) << path;
         EXPECT_EQ(result.error, std::strerror(error)) << path;
     }
-    EXPECT_EQ(testing::readBytes(folder.file("folder/inside")), (Bytes{1, 2, 3}));
+    EXPECT_EQ(vtest::readBytes(folder.file("folder/inside")), (Bytes{1, 2, 3}));
     std::vector<std::string> inFolder;
     for (const auto& entry : std::filesystem::directory_iterator(folder.file("folder"))) {
         inFolder.push_back(entry.path().filename().string());
@@ -106,7 +106,7 @@ TEST_F(WriteFailure, ALengthPastTheFileSizeLimitIsRefusedAtOnce) {
         ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported success, 2: wrong reason, 3: no limit";
         if (linked) {
-            EXPECT_EQ(testing::readBytes(folder.file("link")), original);
+            EXPECT_EQ(vtest::readBytes(folder.file("link")), original);
             expectNothingChanged({"link", "original"});
         } else {
             expectNothingChanged({"original"});
@@ -158,7 +158,7 @@ TEST_F(WriteFailure, AWritableFileInAFolderTheUserMayNotWriteIsSavedInPlace) {
     ::chmod(folder.file("").c_str(), 0755);
     EXPECT_EQ(status, 0)
         << "1: refused as the folder is not writable, 2: other failure, 3: could not drop root";
-    EXPECT_EQ(testing::readBytes(folder.file("original")), planesToBytes(bgTileInfo, fgTileInfo));
+    EXPECT_EQ(vtest::readBytes(folder.file("original")), planesToBytes(bgTileInfo, fgTileInfo));
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"original"});
 }
 
@@ -235,10 +235,10 @@ TEST_F(WriteFailure, RootKeepsOwnerGroupModeAttributesAndLinksOfAnotherUsersFile
         WriteResult result = writeTileInfo(path);
         ASSERT_TRUE(result.ok) << result.error;
         const Bytes written = planesToBytes(bgTileInfo, fgTileInfo);
-        EXPECT_EQ(testing::readBytes(path), written);
+        EXPECT_EQ(vtest::readBytes(path), written);
         EXPECT_EQ(keptOf(path), before);
         if (linked) {
-            EXPECT_EQ(testing::readBytes(folder.file("link")), written);
+            EXPECT_EQ(vtest::readBytes(folder.file("link")), written);
             EXPECT_EQ(keptOf(path).links, 2u);
         }
         std::vector<std::string> present = folder.entries();

@@ -2,14 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "temp_folder.h"
+#include "tests/tileinfo/patterned_file.h"
 #include "tileinfo/tileinfo.h"
 
 namespace velmora {
 namespace {
 
-using testing::Bytes;
-using testing::TempFolder;
+using vtest::Bytes;
+using vtest::TempFolder;
 
 mode_t modeOf(const std::string& path) {
     struct stat info {};
@@ -24,38 +24,38 @@ TEST(WriteTileInfo, WritesBackByteForByteToTheSameAndAnotherPath) {
         const std::string original = folder.file(std::string("in") + row.episodeDigit);
         const std::string copy = folder.file(std::string("out") + row.episodeDigit);
         const Bytes file = testing::patternedFile(row);
-        testing::writeBytes(original, file);
+        vtest::writeBytes(original, file);
         ASSERT_EQ(readTileInfo(original).outcome, ReadOutcome::Read);
 
         WriteResult same = writeTileInfo(original);
         EXPECT_TRUE(same.ok) << same.error;
         EXPECT_EQ(same.error, "");
-        EXPECT_EQ(testing::readBytes(original), file);
+        EXPECT_EQ(vtest::readBytes(original), file);
 
         WriteResult other = writeTileInfo(copy);
         EXPECT_TRUE(other.ok) << other.error;
-        EXPECT_EQ(testing::readBytes(copy), file);
+        EXPECT_EQ(vtest::readBytes(copy), file);
     }
 }
 
 TEST(WriteTileInfo, WritesTheChangedByteInPlaceAndReplacesALongerFileWhole) {
     TempFolder folder;
     const std::string path = folder.file("k5");
-    testing::writeBytes(path, Bytes(23688, 0));
+    vtest::writeBytes(path, Bytes(23688, 0));
     ASSERT_EQ(readTileInfo(path).outcome, ReadOutcome::Read);
     fgTileInfo[kFgSpecial][100] = 0x85;
 
-    testing::writeBytes(path, Bytes(40000, 0xAA));
+    vtest::writeBytes(path, Bytes(40000, 0xAA));
     ASSERT_TRUE(writeTileInfo(path).ok);
     Bytes expected(23688, 0);
     expected[17884] = 0x85;
-    EXPECT_EQ(testing::readBytes(path), expected);
+    EXPECT_EQ(vtest::readBytes(path), expected);
 }
 
 TEST(WriteTileInfo, KeepsTheTargetsPermissionsAndGivesANewFileTheUmaskDefault) {
     TempFolder folder;
     const std::string path = folder.file("k4");
-    testing::writeBytes(path, testing::patternedFile(episodeTable[0]));
+    vtest::writeBytes(path, testing::patternedFile(episodeTable[0]));
     ASSERT_EQ(readTileInfo(path).outcome, ReadOutcome::Read);
 
     ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
@@ -74,16 +74,16 @@ TEST(WriteTileInfo, SavingThroughASymbolicLinkReplacesTheLinkedFile) {
     const std::string real = folder.file("real");
     const std::string link = folder.file("link");
     const Bytes file = testing::patternedFile(episodeTable[2]);
-    testing::writeBytes(real, Bytes(23904, 0));
+    vtest::writeBytes(real, Bytes(23904, 0));
     ASSERT_EQ(::symlink("real", link.c_str()), 0);
-    testing::writeBytes(folder.file("source"), file);
+    vtest::writeBytes(folder.file("source"), file);
     ASSERT_EQ(readTileInfo(folder.file("source")).outcome, ReadOutcome::Read);
 
     ASSERT_TRUE(writeTileInfo(link).ok);
     struct stat info {};
     ASSERT_EQ(::lstat(link.c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
-    EXPECT_EQ(testing::readBytes(real), file);
+    EXPECT_EQ(vtest::readBytes(real), file);
 }
 
 TEST(PlanesToBytes, PutsThePlanesInFileOrderAndRefusesLengthsOfNoLayout) {
@@ -116,14 +116,14 @@ TEST(WriteTileInfo, RefusesPlanesThatMatchNoLayout) {
     TempFolder folder;
     const std::string path = folder.file("k4");
     const Bytes file = testing::patternedFile(episodeTable[0]);
-    testing::writeBytes(path, file);
+    vtest::writeBytes(path, file);
     ASSERT_EQ(readTileInfo(path).outcome, ReadOutcome::Read);
     fgTileInfo[kFgTime].pop_back();
 
     WriteResult result = writeTileInfo(path);
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error, "");
-    EXPECT_EQ(testing::readBytes(path), file);
+    EXPECT_EQ(vtest::readBytes(path), file);
 }
 
 }  // namespace

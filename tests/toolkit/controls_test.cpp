@@ -10,8 +10,8 @@
 #include <QScreen>
 #include <QScrollBar>
 
-#include "recorder.h"
 #include "tests/support/qt_access.h"
+#include "tests/toolkit/recorder.h"
 #include "toolkit/toolkit.h"
 
 namespace {

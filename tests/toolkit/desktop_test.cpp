@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "modal_script.h"
 #include "tests/support/scripted_desktop.h"
+#include "tests/toolkit/modal_script.h"
 #include "toolkit/toolkit.h"
 
 namespace {

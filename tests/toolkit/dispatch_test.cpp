@@ -2,7 +2,7 @@
 // control's id; per-event results, nested events, no handler attached twice.
 #include <gtest/gtest.h>
 
-#include "recorder.h"
+#include "tests/toolkit/recorder.h"
 #include "toolkit/toolkit.h"
 
 using namespace tktest;

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "modal_script.h"
+#include "tests/toolkit/modal_script.h"
 #include "toolkit/toolkit.h"
 
 namespace {

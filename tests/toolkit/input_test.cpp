@@ -18,8 +18,8 @@
 #include <functional>
 #include <string>
 
-#include "recorder.h"
 #include "tests/support/qt_access.h"
+#include "tests/toolkit/recorder.h"
 #include "toolkit/toolkit.h"
 
 using namespace tktest;

@@ -8,8 +8,8 @@
 #include <QTest>
 #include <QWidget>
 
-#include "recorder.h"
 #include "tests/support/qt_access.h"
+#include "tests/toolkit/recorder.h"
 #include "toolkit/toolkit.h"
 
 using namespace tktest;

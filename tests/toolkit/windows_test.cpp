@@ -9,10 +9,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <filesystem>
 #include <functional>
 
-#include "modal_script.h"
-#include "recorder.h"
+#include "tests/toolkit/modal_script.h"
+#include "tests/toolkit/recorder.h"
 #include "toolkit/toolkit.h"
 
 using namespace tktest;
@@ -78,7 +79,7 @@ TEST(WinMain, ShowsPaintsAndRunsUntilACloseIsNotRefused) {
 
 TEST(Program, NamesItsFileAndItsToolkit) {
     std::string path = tk::programFilePath();
-    EXPECT_EQ(path.substr(path.rfind(tk::kPathSeparator) + 1), "toolkit_tests");
+    EXPECT_EQ(std::filesystem::path(path).filename(), "toolkit_tests");
     EXPECT_EQ(tk::toolkitName(), std::string("Qt ") + qVersion());
 }
 

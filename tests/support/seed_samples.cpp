@@ -1,4 +1,4 @@
-#include "fuzz/seed_samples.h"
+#include "tests/support/seed_samples.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "fuzz/bmp_writer.h"
+#include "tests/support/bmp_writer.h"
 
 #include <cstdlib>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/bmp_writer.h"
+#include "tests/support/bmp_writer.h"
 
 namespace seeds {
 
