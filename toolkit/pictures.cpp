@@ -36,12 +36,27 @@ const QImage* sourceImage(int id) {
     return &o->image;
 }
 
-quint32* row(QImage& image, int y) {
-    return reinterpret_cast<quint32*>(image.scanLine(y));
-}
-const quint32* row(const QImage& image, int y) {
-    return reinterpret_cast<const quint32*>(image.constScanLine(y));
-}
+// The rows of a 32-bit image. QImage::scanLine checks for sharing on every call; these take the
+// pixels once (detaching a shared image then) and index them.
+class Rows {
+  public:
+    explicit Rows(QImage& image) : bits_(image.bits()), stride_(image.bytesPerLine()) {}
+    quint32* operator[](int y) const { return reinterpret_cast<quint32*>(bits_ + y * stride_); }
+
+  private:
+    uchar* bits_;
+    qsizetype stride_;
+};
+
+class ConstRows {
+  public:
+    explicit ConstRows(const QImage& image) : bits_(image.constBits()), stride_(image.bytesPerLine()) {}
+    const quint32* operator[](int y) const { return reinterpret_cast<const quint32*>(bits_ + y * stride_); }
+
+  private:
+    const uchar* bits_;
+    qsizetype stride_;
+};
 
 // Copies `region` of a surface into a widget whose (0, 0) is `offset` of the surface. One
 // rectangle clip at a time keeps Qt on its plain row copy (the formats agree, no blending).
@@ -122,7 +137,7 @@ void noteWrite(Object* o, const QRect& rect) {
 class Writer {
   public:
     Writer(int id, QImage& image, QRect target, const Object::Copy& copy)
-        : id_(id), image_(image), target_(target), copy_(copy), o_(object(id)) {
+        : id_(id), rows_(image), target_(target), copy_(copy), o_(object(id)) {
         noteWrite(o_, target);
         if (!isSurface(o_)) {
             o_ = nullptr;
@@ -137,7 +152,7 @@ class Writer {
 
     // The target's pixels of row y, target.width() of them, row after row from the top.
     void row(int y, const quint32* pixels) {
-        quint32* out = detail::row(image_, y) + target_.left();
+        quint32* out = rows_[y] + target_.left();
         const size_t bytes = size_t(target_.width()) * 4;
         if (!compare_) {
             std::memcpy(out, pixels, bytes);
@@ -213,7 +228,7 @@ class Writer {
     }
 
     int id_;
-    QImage& image_;
+    Rows rows_;
     QRect target_;
     Object::Copy copy_;
     Object* o_;
@@ -276,7 +291,8 @@ void blitRegion(int dest, int destX, int destY, int source, int sourceX, int sou
     QImage copy;
     if (to == from) copy = from->copy(), from = &copy;
     Writer writer(dest, *to, target, record);
-    for (int y = 0; y < height; ++y) writer.row(destY + y, row(*from, sourceY + y) + sourceX);
+    const ConstRows in(*from);
+    for (int y = 0; y < height; ++y) writer.row(destY + y, in[sourceY + y] + sourceX);
 }
 
 void blitWhole(int dest, int destX, int destY, int source) {
@@ -320,8 +336,9 @@ void blitScaled(int dest, int destX, int destY, int destWidth, int destHeight, i
     for (int i = c0; i < c1; ++i) columns[size_t(i - c0)] = int(sourceAt(sourceX, i, sourceWidth, destWidth));
     Writer writer(dest, *to, QRect(destX + c0, destY + r0, c1 - c0, r1 - r0), record);
     std::vector<quint32> line(columns.size());
+    const ConstRows rows(*from);
     for (int j = r0; j < r1; ++j) {
-        const quint32* in = row(*from, int(sourceAt(sourceY, j, sourceHeight, destHeight)));
+        const quint32* in = rows[int(sourceAt(sourceY, j, sourceHeight, destHeight))];
         for (size_t i = 0; i < columns.size(); ++i) line[i] = in[columns[i]];
         writer.row(destY + j, line.data());
     }
@@ -337,6 +354,7 @@ void drawShapeList(int picture, const std::vector<Shape>& shapes) {
     Object* o = object(picture);
     if (!image) return;
     const int w = image->width(), h = image->height();
+    const Rows rows(*image);
     // Written pixels of a client surface, line by line: a hollow rectangle's inside is not its.
     Object* surface = isSurface(o) ? o : nullptr;
     if (!surface) ++o->generation;
@@ -350,7 +368,7 @@ void drawShapeList(int picture, const std::vector<Shape>& shapes) {
         if (y < 0 || y >= h) return;
         x0 = std::max(x0, 0);
         x1 = std::min(x1, w);
-        quint32* line = row(*image, y);
+        quint32* line = rows[y];
         for (int x = x0; x < x1; ++x) line[x] = o->pen;
         mark(QRect(x0, y, x1 - x0, 1));
     };
@@ -358,7 +376,7 @@ void drawShapeList(int picture, const std::vector<Shape>& shapes) {
         if (x < 0 || x >= w) return;
         y0 = std::max(y0, 0);
         y1 = std::min(y1, h);
-        for (int y = y0; y < y1; ++y) row(*image, y)[x] = o->pen;
+        for (int y = y0; y < y1; ++y) rows[y][x] = o->pen;
         mark(QRect(x, y0, 1, y1 - y0));
     };
     for (const Shape& shape : shapes) {
