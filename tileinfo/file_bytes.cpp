@@ -8,6 +8,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -85,10 +86,13 @@ bool writeAll(const FileCalls& calls, int fd, const std::vector<std::uint8_t>& b
 }
 
 // The file's bytes, up to one past kMaxHeldBytes so that a file grown since its status shows.
+// The buffer grows with what is read, so a short file costs no more than its length.
 bool readHeld(int fd, std::vector<std::uint8_t>& bytes) {
-    bytes.resize(kMaxHeldBytes + 1);
+    constexpr std::size_t kStep = 64 * 1024;
     std::size_t done = 0;
-    while (done < bytes.size()) {
+    bytes.clear();
+    while (done <= kMaxHeldBytes) {
+        if (done == bytes.size()) bytes.resize(std::min(bytes.size() + kStep, kMaxHeldBytes + 1));
         ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
