@@ -1,6 +1,8 @@
 #include "tileinfo/file_bytes.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -11,12 +13,23 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <random>
+
+#include "tileinfo/file_identity.h"
 
 namespace velmora {
 namespace {
 
+int openUnnamedFile(const char* folder) {
+    return ::open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+}
+
 int makeTempFile(char* pattern) {
     return ::mkostemp(pattern, O_CLOEXEC);
+}
+
+int setInodeFlags(int fd, int flags) {
+    return ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
 }
 
 WriteResult failed(WriteStep step, int error) {
@@ -72,11 +85,14 @@ bool writeAll(const FileCalls& calls, int fd, const std::vector<std::uint8_t>& b
     return true;
 }
 
-// The file's bytes, up to one past kMaxHeldBytes so that a longer file shows.
+// The file's bytes, up to one past kMaxHeldBytes so that a file grown since its status shows.
+// The buffer grows with what is read, so a short file costs no more than its length.
 bool readHeld(int fd, std::vector<std::uint8_t>& bytes) {
-    bytes.resize(kMaxHeldBytes + 1);
+    constexpr std::size_t kStep = 64 * 1024;
     std::size_t done = 0;
-    while (done < bytes.size()) {
+    bytes.clear();
+    while (done <= kMaxHeldBytes) {
+        if (done == bytes.size()) bytes.resize(std::min(bytes.size() + kStep, kMaxHeldBytes + 1));
         ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
@@ -95,101 +111,115 @@ bool withinSizeLimit(std::size_t length) {
     return limit.rlim_cur == RLIM_INFINITY || length <= limit.rlim_cur;
 }
 
-struct Attribute {
-    std::string name;
-    std::vector<char> value;
-};
-
-// The extended attributes of the file (ACLs among them); none where the file system has none.
-bool listAttributes(int fd, std::vector<Attribute>& attributes) {
-    attributes.clear();
-    ssize_t size = ::flistxattr(fd, nullptr, 0);
-    if (size < 0) return errno == ENOTSUP;
-    std::vector<char> names(static_cast<std::size_t>(size));
-    size = ::flistxattr(fd, names.data(), names.size());
-    if (size < 0) return false;
-    for (const char* name = names.data(); name < names.data() + size; name += std::strlen(name) + 1) {
-        ssize_t length = ::fgetxattr(fd, name, nullptr, 0);
-        if (length < 0) return false;
-        Attribute attribute{name, std::vector<char>(static_cast<std::size_t>(length))};
-        length = ::fgetxattr(fd, name, attribute.value.data(), attribute.value.size());
-        if (length < 0) return false;
-        attribute.value.resize(static_cast<std::size_t>(length));
-        attributes.push_back(std::move(attribute));
-    }
-    return true;
-}
-
-// Makes the new file `made` what the file `original` is: owner, group, extended attributes
-// (an ACL the folder's default gave it included) and permission bits. False when any of them
-// cannot be given.
-bool takeOver(const FileCalls& calls, int original, const struct stat& info, int made) {
-    struct stat fresh {};
-    if (::fstat(made, &fresh) != 0) return false;
-    if ((fresh.st_uid != info.st_uid || fresh.st_gid != info.st_gid) &&
-        calls.fchown(made, info.st_uid, info.st_gid) != 0)
-        return false;
-    std::vector<Attribute> wanted, present;
-    if (!listAttributes(original, wanted) || !listAttributes(made, present)) return false;
-    for (const Attribute& extra : present) {
-        auto same = [&extra](const Attribute& a) { return a.name == extra.name; };
-        if (std::none_of(wanted.begin(), wanted.end(), same) && ::fremovexattr(made, extra.name.c_str()) != 0)
-            return false;
-    }
-    for (const Attribute& attribute : wanted) {
-        if (calls.fsetxattr(made, attribute.name.c_str(), attribute.value.data(), attribute.value.size(),
-                            0) != 0)
-            return false;
-    }
-    // Last, so that the bits (set-id ones included) are the original's whatever came before.
-    return ::fchmod(made, info.st_mode & 07777) == 0;
-}
-
 mode_t newFileMode() {
     mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
 }
 
+// The new file being made, and the name it has (none while it is unnamed).
+struct Made {
+    Descriptor file{-1};
+    std::string name;
+};
+
+// A new file in `folder`: unnamed where the file system offers it, else a named temporary one.
+bool create(const FileCalls& calls, const std::string& folder, Made& made) {
+    made.file.fd = calls.openUnnamed(folder.c_str());
+    if (made.file.fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return made.file.fd >= 0;
+    made.name = folder + "/.velmora-save-XXXXXX";
+    made.file.fd = calls.makeTemp(made.name.data());
+    if (made.file.fd < 0) made.name.clear();
+    return made.file.fd >= 0;
+}
+
+// Gives the unnamed file `fd` the name `path`, through /proc or, without it, the descriptor
+// itself (which older kernels allow only with CAP_DAC_READ_SEARCH).
+int giveName(const FileCalls& calls, int fd, const std::string& path) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (calls.linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno != ENOENT) return -1;
+    return calls.linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH);
+}
+
+// Gives the unnamed file a free temporary name in `folder`.
+bool giveTemporaryName(const FileCalls& calls, const std::string& folder, Made& made) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = folder + "/.velmora-save-";
+        for (int i = 0; i < 6; ++i) name += letters[pick(random)];
+        if (giveName(calls, made.file.fd, name) == 0) {
+            made.name = name;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
 struct Replacement {
-    bool attempted;  // false: the temporary file could not be made the original's equal
+    bool attempted;  // false: the new file could not be made the original's equal, or named
     WriteResult result;
 };
 
-// A temporary file in the target's folder, written, flushed and renamed over the target.
+// A new file in the target's folder, written, flushed, named and renamed over the target.
 // `original` is the open target with its status, or -1 for a file that does not exist yet.
 Replacement replace(const FileCalls& calls, const std::string& target, int original, const struct stat& info,
                     const std::vector<std::uint8_t>& bytes) {
     const bool exists = original >= 0;
-    std::string temporary = folderOf(target) + "/.velmora-save-XXXXXX";
-    Descriptor made{calls.makeTemp(temporary.data())};
-    if (made.fd < 0) return {!exists, failed(WriteStep::Create, errno)};
+    const std::string folder = folderOf(target);
+    Made made;
+    if (!create(calls, folder, made)) return {!exists, failed(WriteStep::Create, errno)};
     auto abandon = [&](bool attempted, WriteStep step, int error) {
-        made.close();
-        ::unlink(temporary.c_str());
+        if (made.file.fd >= 0) made.file.close();
+        if (!made.name.empty()) calls.unlink(made.name.c_str());
         return Replacement{attempted, failed(step, error)};
     };
-    if (exists ? !takeOver(calls, original, info, made.fd) : ::fchmod(made.fd, newFileMode()) != 0)
+    if (exists ? !takeOver(calls, original, info, made.file.fd) : ::fchmod(made.file.fd, newFileMode()) != 0)
         return abandon(!exists, WriteStep::Create, errno);
-    if (!writeAll(calls, made.fd, bytes)) return abandon(true, WriteStep::Write, errno);
-    if (calls.fsync(made.fd) != 0) return abandon(true, WriteStep::Flush, errno);
-    if (made.close() != 0) return abandon(true, WriteStep::Flush, errno);
-    if (calls.rename(temporary.c_str(), target.c_str()) != 0) return abandon(true, WriteStep::Rename, errno);
+    if (!writeAll(calls, made.file.fd, bytes)) return abandon(true, WriteStep::Write, errno);
+    if (calls.fsync(made.file.fd) != 0) return abandon(true, WriteStep::Flush, errno);
+    if (made.name.empty()) {
+        // A file that did not exist takes its name at once; no other name ever shows.
+        if (!exists) {
+            if (giveName(calls, made.file.fd, target) != 0) return abandon(true, WriteStep::Rename, errno);
+            made.name = target;
+        } else if (!giveTemporaryName(calls, folder, made)) {
+            return abandon(false, WriteStep::Rename, errno);
+        }
+    }
+    if (made.file.close() != 0) return abandon(true, WriteStep::Flush, errno);
+    if (made.name != target && calls.rename(made.name.c_str(), target.c_str()) != 0)
+        return abandon(true, WriteStep::Rename, errno);
 
-    // Make the rename itself durable; the file is already replaced, so a failure here is not
+    // Make the new name durable; the file is already in place, so a failure here is not
     // worth reporting.
-    Descriptor folder{::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (folder.fd >= 0) ::fsync(folder.fd);
+    Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd >= 0) ::fsync(dir.fd);
     return {true, {}};
 }
 
-// The new bytes written into the file itself, its length set and flushed; on a failure the
-// old bytes go back the same way.
-WriteResult writeInPlace(const FileCalls& calls, int fd, const std::vector<std::uint8_t>& bytes) {
+WriteResult tooLongToHold() {
+    return {false,
+            WriteStep::InPlace,
+            "The file is longer than " + std::to_string(kMaxHeldBytes >> 20) +
+                " MiB: too long to hold its present contents to put back should the save fail.",
+            {}};
+}
+
+// The new bytes written into the file itself, its length set to theirs and flushed; on a
+// failure the old bytes and length go back the same way.
+WriteResult writeInPlace(const FileCalls& calls, int fd, const struct stat& info,
+                         const std::vector<std::uint8_t>& bytes) {
+    if (static_cast<std::size_t>(info.st_size) > kMaxHeldBytes) return tooLongToHold();
     std::vector<std::uint8_t> old;
     if (!readHeld(fd, old)) return failed(WriteStep::InPlace, errno);
-    // Too long to hold, or too long to put back under the size limit: refused untouched.
-    if (old.size() > kMaxHeldBytes || !withinSizeLimit(old.size())) return failed(WriteStep::InPlace, EFBIG);
+    if (old.size() > kMaxHeldBytes) return tooLongToHold();
+    // Putting back a file longer than the size limit would fail midway: refused untouched.
+    if (!withinSizeLimit(old.size())) return failed(WriteStep::InPlace, EFBIG);
 
     auto give = [&](const std::vector<std::uint8_t>& content) {
         return writeAll(calls, fd, content) && calls.ftruncate(fd, static_cast<off_t>(content.size())) == 0 &&
@@ -207,8 +237,9 @@ WriteResult writeInPlace(const FileCalls& calls, int fd, const std::vector<std::
 }  // namespace
 
 const FileCalls& systemFileCalls() {
-    static const FileCalls calls{makeTempFile, ::fchown, ::fsetxattr, ::pwrite,
-                                 ::ftruncate,  ::fsync,  ::rename};
+    static const FileCalls calls{openUnnamedFile, makeTempFile, ::fchown,    ::fsetxattr,
+                                 setInodeFlags,   ::pwrite,     ::ftruncate, ::fsync,
+                                 ::linkat,        ::rename,     ::unlink};
     return calls;
 }
 
@@ -219,7 +250,8 @@ WriteResult writeFileBytes(const std::string& path, const std::vector<std::uint8
     struct stat info {};
 
     // Opened for reading too: the in-place write holds the old bytes. A file the user may not
-    // write is refused here, and not replaced by a rename either.
+    // write (or one flagged immutable or append-only) is refused here, and not replaced by a
+    // rename either.
     Descriptor file{::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
     if (file.fd < 0) {
         if (errno != ENOENT) return failed(WriteStep::InPlace, errno);
@@ -229,11 +261,11 @@ WriteResult writeFileBytes(const std::string& path, const std::vector<std::uint8
     // A device or a pipe is no file to save into; replacing it would change what it is.
     if (!S_ISREG(info.st_mode)) return failed(WriteStep::InPlace, EINVAL);
 
-    if (info.st_nlink == 1) {
+    if (!renameWouldChange(file.fd, info, folderOf(target))) {
         Replacement replacement = replace(calls, target, file.fd, info, bytes);
         if (replacement.attempted) return replacement.result;
     }
-    return writeInPlace(calls, file.fd, bytes);
+    return writeInPlace(calls, file.fd, info, bytes);
 }
 
 }  // namespace velmora

@@ -1,11 +1,18 @@
 #pragma once
 // "Give this file these bytes": the file half of a save, apart from what the bytes are.
 //
-// Where it keeps what the file is, the file is replaced by a flushed temporary file renamed
-// over it; where the rename would change the file (another owner or group the temporary file
-// cannot take, attributes it cannot copy, a second hard link, a folder the user may not write),
-// the bytes are written into the file itself, with its present bytes held to put back when a
-// step fails. No temporary file is ever left behind.
+// Where it keeps what the file is, the file is replaced by a flushed new file renamed over it;
+// where the rename would change the file (another owner or group, attributes or inode flags
+// the new file cannot take, a second hard link, a file that is a mount of its own, a folder the
+// user may not write or one that only lets names be added), the bytes are written into the
+// file itself, with its present bytes held to put back when a step fails.
+//
+// Where the file system offers unnamed files (O_TMPFILE), the new file gets a name only once
+// its bytes are on disk: a failure or a kill before that leaves nothing, and a file that did
+// not exist yet takes its own name at once. The one name that can outlive a save is the
+// temporary one of a replaced file, from just before its rename, if the rename and then its
+// removal are both refused. On other file systems the new file is a named temporary file from
+// the start, removed when a step fails.
 
 #include <sys/types.h>
 
@@ -18,10 +25,10 @@ namespace velmora {
 // The step a failed write stopped at.
 enum class WriteStep {
     None,     // nothing failed
-    Create,   // the file (or the temporary file for a new one) could not be made
-    Write,    // writing the temporary file
-    Flush,    // flushing the temporary file to disk
-    Rename,   // moving the temporary file over the target
+    Create,   // the file (or the new file to rename over it) could not be made
+    Write,    // writing the new file
+    Flush,    // flushing the new file to disk
+    Rename,   // giving the new file the target's name, by a rename or, for a new file, a link
     InPlace,  // writing into the file itself; its old bytes are back
     Restore,  // writing into the file failed, and so did putting its old bytes back
 };
@@ -29,31 +36,40 @@ enum class WriteStep {
 struct WriteResult {
     bool ok = true;
     WriteStep step = WriteStep::None;
-    std::string error;         // the system's reason for the failure, when !ok
+    std::string error;         // the reason for the failure, when !ok: mostly the system's
     std::string restoreError;  // for Restore: the system's reason the old bytes are not back
 };
 
-// The largest file the in-place write holds in memory to put back: the longest TileInfo file.
-inline constexpr std::size_t kMaxHeldBytes = 23904;
+// The longest file the in-place write holds in memory to put back. Far past any file a
+// resource of 23,904 bytes would sensibly be saved over (the game's largest files are a few
+// hundred KB), yet small beside the program's own footprint; a longer file is refused before
+// it is touched.
+inline constexpr std::size_t kMaxHeldBytes = std::size_t{16} << 20;
 
 // The system calls the file step makes where a fault can happen, replaceable in tests. Each
-// behaves as its POSIX namesake (makeTemp as mkostemp with O_CLOEXEC), setting errno.
+// behaves as its POSIX or Linux namesake, setting errno: openUnnamed as open(folder, O_TMPFILE |
+// O_WRONLY | O_CLOEXEC, 0600), makeTemp as mkostemp with O_CLOEXEC, setFlags as ioctl
+// FS_IOC_SETFLAGS.
 struct FileCalls {
+    int (*openUnnamed)(const char* folder);
     int (*makeTemp)(char* pattern);
     int (*fchown)(int fd, uid_t owner, gid_t group);
     int (*fsetxattr)(int fd, const char* name, const void* value, std::size_t size, int flags);
+    int (*setFlags)(int fd, int flags);
     ssize_t (*pwrite)(int fd, const void* data, std::size_t size, off_t at);
     int (*ftruncate)(int fd, off_t length);
     int (*fsync)(int fd);
+    int (*linkat)(int fromFolder, const char* from, int toFolder, const char* to, int flags);
     int (*rename)(const char* from, const char* to);
+    int (*unlink)(const char* path);
 };
 
 // The real system calls.
 const FileCalls& systemFileCalls();
 
-// Makes the file at `path` hold exactly `bytes` (at most kMaxHeldBytes of them), following
-// symbolic links to the file they name. On failure the file holds its old bytes, except after
-// a failed Restore.
+// Makes the file at `path` hold exactly `bytes`, following symbolic links to the file they
+// name; a file longer than `bytes` ends at their length. On failure the file holds its old
+// bytes, except after a failed Restore.
 WriteResult writeFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
                            const FileCalls& calls = systemFileCalls());
 

@@ -3,6 +3,7 @@
 // behind; a save that can only go in place must go there; and a save as root must keep what
 // another user's file is.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <optional>
 
+#include "tests/tileinfo/inode_flags.h"
 #include "tests/tileinfo/patterned_file.h"
 #include "tileinfo/tileinfo.h"
 
@@ -80,13 +82,29 @@ TEST_F(WriteFailure, PathsThatCannotHoldTheFileReportTheReason) {
     expectNothingChanged({"folder", "original", "pipe"});
 }
 
-// Whatever the way the bytes would go (a rename, or in place beside a second link), a length
-// past the process's file-size limit is refused before a byte is written: with SIGXFSZ at its
-// default a write past the limit would kill the process.
+// Whatever the way the bytes would go (a rename, or in place beside a second link), a write
+// that would pass the process's file-size limit is refused before a byte is written: with
+// SIGXFSZ at its default it would kill the process. In place, that includes putting back the
+// old bytes of a file longer than the new ones.
 TEST_F(WriteFailure, ALengthPastTheFileSizeLimitIsRefusedAtOnce) {
-    for (bool linked : {false, true}) {
-        SCOPED_TRACE(linked ? "in place" : "by rename");
-        if (linked) {
+    struct Case {
+        const char* name;
+        bool linked;
+        std::size_t oldLength;  // 0: the original file as it is
+        rlim_t limit;
+    };
+    const Case cases[] = {
+        {"by rename", false, 0, 4096},
+        {"in place", true, 0, 4096},
+        {"in place onto a longer file whose old bytes pass the limit", true, 30000, 25000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.oldLength != 0) {
+            original.resize(c.oldLength, 0x33);
+            vtest::writeBytes(folder.file("original"), original);
+        }
+        if (c.linked && !std::filesystem::exists(folder.file("link"))) {
             ASSERT_EQ(::link(folder.file("original").c_str(), folder.file("link").c_str()), 0);
         }
         pid_t child = ::fork();
@@ -94,7 +112,7 @@ TEST_F(WriteFailure, ALengthPastTheFileSizeLimitIsRefusedAtOnce) {
         if (child == 0) {
             std::signal(SIGXFSZ, SIG_DFL);
             struct rlimit limit {
-                4096, 4096
+                c.limit, c.limit
             };
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
             WriteResult result = writeTileInfo(folder.file("original"));
@@ -105,7 +123,7 @@ TEST_F(WriteFailure, ALengthPastTheFileSizeLimitIsRefusedAtOnce) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported success, 2: wrong reason, 3: no limit";
-        if (linked) {
+        if (c.linked) {
             EXPECT_EQ(vtest::readBytes(folder.file("link")), original);
             expectNothingChanged({"link", "original"});
         } else {
@@ -249,6 +267,84 @@ TEST_F(WriteFailure, RootKeepsOwnerGroupModeAttributesAndLinksOfAnotherUsersFile
     }
     if (!attributes)
         GTEST_SKIP() << "no extended attributes on this file system: owner, group, mode and links checked";
+}
+
+ino_t inodeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// A single file mounted over a name (as a container is given one file) cannot be renamed
+// over; its bytes go into the mounted file itself.
+TEST_F(WriteFailure, AFileThatIsAMountOfItsOwnIsSavedInPlace) {
+    TempFolder elsewhere;
+    const std::string source = elsewhere.file("mounted");
+    const std::string target = folder.file("original");
+    vtest::writeBytes(source, original);
+    if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        if (errno == EPERM) GTEST_SKIP() << "may not mount here (needs CAP_SYS_ADMIN)";
+        FAIL() << "mount --bind: " << std::strerror(errno);
+    }
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{target};
+
+    WriteResult result = writeTileInfo(target);
+    ASSERT_TRUE(result.ok) << result.error;
+    const Bytes written = planesToBytes(bgTileInfo, fgTileInfo);
+    EXPECT_EQ(vtest::readBytes(target), written);
+    EXPECT_EQ(vtest::readBytes(source), written) << "not written into the mounted file";
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"original"});
+    ASSERT_EQ(::umount2(target.c_str(), 0), 0);
+    EXPECT_EQ(vtest::readBytes(target), original) << "the file under the mount changed";
+}
+
+// A folder flagged append-only lets names be added but none removed or renamed over: a file
+// there is written in place, a new one takes its name at once, and no other file is left.
+TEST_F(WriteFailure, AnAppendOnlyFolderIsSavedInPlaceLeavingNoOtherFile) {
+    if (!vtest::changeInodeFlags(folder.path(), FS_APPEND_FL))
+        GTEST_SKIP() << "cannot flag the folder append-only (needs root and a file system with inode flags)";
+    struct Unflag {
+        std::string path;
+        ~Unflag() { vtest::changeInodeFlags(path, 0, FS_APPEND_FL); }
+    } unflag{folder.path()};
+    const ino_t inode = inodeOf(folder.file("original"));
+
+    WriteResult saved = writeTileInfo(folder.file("original"));
+    WriteResult savedAs = writeTileInfo(folder.file("copy.ck5"));
+    EXPECT_TRUE(saved.ok) << saved.error;
+    EXPECT_TRUE(savedAs.ok) << savedAs.error;
+    const Bytes written = planesToBytes(bgTileInfo, fgTileInfo);
+    EXPECT_EQ(vtest::readBytes(folder.file("original")), written);
+    EXPECT_EQ(inodeOf(folder.file("original")), inode);
+    EXPECT_EQ(vtest::readBytes(folder.file("copy.ck5")), written);
+    std::vector<std::string> present = folder.entries();
+    std::sort(present.begin(), present.end());
+    EXPECT_EQ(present, (std::vector<std::string>{"copy.ck5", "original"}));
+}
+
+// The inode flags a user sets (lsattr's d, A) are the file's after a save, and a flag the new
+// file would take from its folder is not added.
+TEST_F(WriteFailure, TheFilesInodeFlagsAreKept) {
+    const std::string path = folder.file("original");
+    const int userFlags = FS_NODUMP_FL | FS_NOATIME_FL;
+    struct Case {
+        const char* name;
+        int fileFlags, folderFlags;
+    };
+    const Case cases[] = {{"flags on the file", userFlags, 0}, {"flags on the folder only", 0, userFlags}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!vtest::changeInodeFlags(path, c.fileFlags, userFlags ^ c.fileFlags) ||
+            !vtest::changeInodeFlags(folder.path(), c.folderFlags, userFlags ^ c.folderFlags))
+            GTEST_SKIP() << "cannot set inode flags d and A on this file system";
+        WriteResult result = writeTileInfo(path);
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(vtest::readBytes(path), planesToBytes(bgTileInfo, fgTileInfo));
+        EXPECT_EQ(vtest::inodeFlags(path) & userFlags, c.fileFlags);
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{"original"});
+    }
 }
 
 }  // namespace
