@@ -22,7 +22,7 @@ constexpr quint32 kCompressionRle8 = 1;
 constexpr quint32 kCompressionRle4 = 2;
 constexpr quint32 kCompressionBitfields = 3;
 constexpr quint32 kMasksInsideHeaderBytes = 108;  // V4 and later headers hold the bit masks
-// The start of a file that readHeader reads: the file header and a 40-byte info header.
+// The start of a file that readSaneHeader reads: the file header and a 40-byte info header.
 constexpr qint64 kHeadBytes = kFileHeaderBytes + 40;
 
 quint32 readLe(const QByteArray& bytes, qint64 at, int width) {
@@ -72,18 +72,35 @@ bool runLengthStreamIsComplete(const QByteArray& bytes, qint64 at, qint64 width,
 struct Header {
     qint64 width = 0;
     qint64 height = 0;  // rows, stored bottom-up or top-down
-    qint64 bitCount = 0;
     quint32 compression = kCompressionNone;
     qint64 dataOffset = 0;
-    // Where the bit masks and the colour table that the header declares end: Qt's reader reads
-    // them from the end of the header on and the pixels from no earlier than here.
-    qint64 tableEnd = 0;
 };
 
-// The header's claims when they are sane: the magic, an info header that fits in a file of
-// `fileLength` bytes and dimensions within the bounds. Reads no more of `bytes` (the file's
-// start) than its first kHeadBytes.
-std::optional<Header> readHeader(const QByteArray& bytes, qint64 fileLength) {
+// Whether Qt's reader decodes this depth with this compression, on one plane.
+bool decoderKnows(qint64 bitCount, quint32 compression, qint64 planes) {
+    if (planes != 1) return false;
+    switch (compression) {
+        case kCompressionNone:
+            return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 ||
+                   bitCount == 32;
+        case kCompressionRle8:
+            return bitCount == 8;
+        case kCompressionRle4:
+            return bitCount == 4;
+        case kCompressionBitfields:
+            return bitCount == 16 || bitCount == 32;
+        default:
+            return false;
+    }
+}
+
+// The header's claims when all of them can hold for a file of `fileLength` bytes that Qt's
+// reader decodes: the magic, an info header that fits, dimensions within the bounds, a depth
+// and compression the reader knows, a colour table of at most 256 entries, pixel data that
+// start at or past the end of that table and, uncompressed, fit in the file. Only a
+// run-length stream is left to check. Reads no more of `bytes` (the file's start) than its
+// first kHeadBytes.
+std::optional<Header> readSaneHeader(const QByteArray& bytes, qint64 fileLength) {
     if (bytes.size() < kFileHeaderBytes + 4 || bytes[0] != 'B' || bytes[1] != 'M') return {};
     const quint32 headerBytes = readLe(bytes, 14, 4);
     if (headerBytes < kCoreHeaderBytes || kFileHeaderBytes + headerBytes > fileLength ||
@@ -91,52 +108,43 @@ std::optional<Header> readHeader(const QByteArray& bytes, qint64 fileLength) {
         return {};
 
     Header header;
-    quint32 coloursUsed = 0;
+    qint64 planes = 0, bitCount = 0, coloursUsed = 0;
     if (headerBytes == kCoreHeaderBytes) {
         header.width = readLe(bytes, 18, 2);
         header.height = readLe(bytes, 20, 2);
-        header.bitCount = readLe(bytes, 24, 2);
+        planes = readLe(bytes, 22, 2);
+        bitCount = readLe(bytes, 24, 2);
     } else {
         if (headerBytes < 16) return {};
         header.width = static_cast<int32_t>(readLe(bytes, 18, 4));
         header.height = std::llabs(static_cast<int32_t>(readLe(bytes, 22, 4)));  // negative: top-down
-        header.bitCount = readLe(bytes, 28, 2);
+        planes = readLe(bytes, 26, 2);
+        bitCount = readLe(bytes, 28, 2);
         if (headerBytes >= 20) header.compression = readLe(bytes, 30, 4);
         if (headerBytes >= 40) coloursUsed = readLe(bytes, 46, 4);
     }
     if (header.width <= 0 || header.height <= 0 || header.width > kMaxBitmapSide ||
         header.height > kMaxBitmapSide || header.width * header.height * 4 > kMaxBitmapBytes)
         return {};
+    if (!decoderKnows(bitCount, header.compression, planes)) return {};
 
     // Masks follow a header older than V4; a palette, up to 8 bits per pixel, has the colours
     // the header says it uses (Qt reads that many, also more than the depth needs) or all.
     const qint64 maskBytes =
         header.compression == kCompressionBitfields && headerBytes < kMasksInsideHeaderBytes ? 12 : 0;
-    const qint64 colours = header.bitCount > 8 ? 0 : coloursUsed != 0 ? coloursUsed : 1LL << header.bitCount;
+    const qint64 colours = bitCount > 8 ? 0 : coloursUsed != 0 ? coloursUsed : 1LL << bitCount;
+    if (colours > 256) return {};
     const qint64 entryBytes = headerBytes == kCoreHeaderBytes ? 3 : 4;
-    header.tableEnd = kFileHeaderBytes + headerBytes + maskBytes + colours * entryBytes;
+    const qint64 tableEnd = kFileHeaderBytes + headerBytes + maskBytes + colours * entryBytes;
+    // An offset inside the table is a lie like any other: Qt's reader would start the pixels
+    // at the table's end and leave the rows the file then lacks blank.
     header.dataOffset = readLe(bytes, 10, 4);
-    return header;
-}
-
-// Whether the pixels the header declares are in the file, from the data offset on. An offset
-// inside the colour table is a lie like any other: Qt's reader would start at the table's end
-// and leave the rows the file then lacks blank.
-bool pixelsArePresent(const QByteArray& bytes, const Header& header) {
-    if (header.dataOffset < header.tableEnd) return false;
-    switch (header.compression) {
-        case kCompressionNone:
-        case kCompressionBitfields: {
-            const qint64 rowBytes = (header.width * header.bitCount + 31) / 32 * 4;
-            return header.dataOffset + rowBytes * header.height <= bytes.size();
-        }
-        case kCompressionRle8:
-        case kCompressionRle4:
-            return runLengthStreamIsComplete(bytes, header.dataOffset, header.width, header.height,
-                                             header.compression == kCompressionRle4);
-        default:
-            return true;  // left to Qt's reader, which refuses what it does not know
+    if (header.dataOffset < tableEnd || header.dataOffset > fileLength) return {};
+    if (header.compression == kCompressionNone || header.compression == kCompressionBitfields) {
+        const qint64 rowBytes = (header.width * bitCount + 31) / 32 * 4;
+        if (header.dataOffset + rowBytes * header.height > fileLength) return {};
     }
+    return header;
 }
 
 // Reads up to `count` bytes into `to`; returns how many the file gave.
@@ -158,7 +166,7 @@ BitmapFile readOpenFile(int fd, QSize wanted) {
     const qint64 length = info.st_size;
     QByteArray bytes(static_cast<qsizetype>(std::min(length, kHeadBytes)), Qt::Uninitialized);
     if (readUpTo(fd, bytes.data(), bytes.size()) != bytes.size()) return {};
-    const std::optional<Header> header = readHeader(bytes, length);
+    const std::optional<Header> header = readSaneHeader(bytes, length);
     if (!header) return {};
     const QSize size(static_cast<int>(header->width), static_cast<int>(header->height));
     if (size != wanted) return {QImage(), size};
@@ -177,8 +185,12 @@ BitmapFile readOpenFile(int fd, QSize wanted) {
 }  // namespace
 
 QImage decodeBitmap(const QByteArray& bytes) {
-    const std::optional<Header> header = readHeader(bytes, bytes.size());
-    if (!header || !pixelsArePresent(bytes, *header)) return {};
+    const std::optional<Header> header = readSaneHeader(bytes, bytes.size());
+    if (!header) return {};
+    const bool runLength = header->compression == kCompressionRle8 || header->compression == kCompressionRle4;
+    if (runLength && !runLengthStreamIsComplete(bytes, header->dataOffset, header->width, header->height,
+                                                header->compression == kCompressionRle4))
+        return {};
     QImageReader::setAllocationLimit(static_cast<int>(kMaxBitmapBytes / (1024 * 1024)));
     QBuffer buffer;
     buffer.setData(bytes);

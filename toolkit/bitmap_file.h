@@ -31,9 +31,10 @@ struct BitmapFile {
 
 // The BMP file at `path` as Format_RGB32 when its header gives it the size `wanted`. A bitmap
 // of another size is refused at the cost of its header: no more of the file is read, nothing
-// decoded. Gives no image and size (0, 0) when the file is missing, unreadable, not a regular
-// file (a pipe, a device, a folder: refused at once, never waited for), not a BMP that
-// decodeBitmap decodes or larger than kMaxBitmapFileBytes.
+// decoded, so a header and file length that are sane give their size even when a run-length
+// stream behind them is broken. Gives no image and size (0, 0) when the file is missing,
+// unreadable, not a regular file (a pipe, a device, a folder: refused at once, never waited
+// for), not a BMP that decodeBitmap decodes or larger than kMaxBitmapFileBytes.
 BitmapFile readBitmapFile(const std::string& path, QSize wanted);
 
 }  // namespace tk

@@ -309,9 +309,9 @@ std::string writeFile(const QTemporaryDir& dir, const char* name, const QByteArr
     return file.fileName().toStdString();
 }
 
-// The size the header gives decides before anything is decoded: a bitmap of another size is
-// told by that size, even when its pixels are broken or absent (they are never read); one of
-// the wanted size loads only when it decodes. A top-down bitmap counts its rows.
+// The size the header gives decides before anything is decoded: a file whose header and
+// length are sane is told by that size, even when its run-length stream is broken (it is never
+// read); one of the wanted size loads only when it decodes. A top-down bitmap counts its rows.
 TEST(BitmapFile, AnotherSizeIsToldByTheHeaderAlone) {
     QTemporaryDir dir;
     const Bytes topDownPixels(4 * 2 * 4, 0x55);
@@ -319,7 +319,9 @@ TEST(BitmapFile, AnotherSizeIsToldByTheHeaderAlone) {
     // An 8192 x 8192 RLE8 sheet of one end-of-bitmap code: 1,080 bytes, 256 MiB decoded.
     const QByteArray claimsHuge = buildBmp(8192, 8192, 8, 1, std::vector<std::uint32_t>(256), {0, 1});
     ASSERT_EQ(claimsHuge.size(), 1080);
-    const QByteArray noPixels = buildBmp(100, 50, 24, 0, {}, Bytes(100 * 3 * 50)).left(54);
+    // A run-length stream that stops after four pixels, and uncompressed pixels cut short.
+    const QByteArray brokenStream = buildBmp(100, 50, 8, 1, std::vector<std::uint32_t>(256), {4, 1});
+    const QByteArray pixelsCut = buildBmp(100, 50, 24, 0, {}, Bytes(100 * 3 * 50)).left(5000);
     QByteArray headerPastFile = topDown;
     headerPastFile[14] = 120;
 
@@ -333,8 +335,9 @@ TEST(BitmapFile, AnotherSizeIsToldByTheHeaderAlone) {
         {"top-down, as wanted", topDown, {4, 2}, {4, 2}, true},
         {"top-down, one row short", topDown, {4, 3}, {4, 2}, false},
         {"8192 x 8192 RLE8", claimsHuge, {288, 1152}, {8192, 8192}, false},
-        {"no pixels, other size", noPixels, {288, 1152}, {100, 50}, false},
-        {"no pixels, as wanted", noPixels, {100, 50}, {0, 0}, false},
+        {"broken stream, other size", brokenStream, {288, 1152}, {100, 50}, false},
+        {"broken stream, as wanted", brokenStream, {100, 50}, {0, 0}, false},
+        {"pixels cut, other size", pixelsCut, {288, 1152}, {0, 0}, false},
         {"header past the file", headerPastFile, {4, 3}, {0, 0}, false},
         {"text", "BM is all this has of a bitmap.\n", {4, 2}, {0, 0}, false},
     };
