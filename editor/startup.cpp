@@ -66,19 +66,18 @@ bool chooseBitmap(const TileView& view) {
     for (;;) {
         const std::string path = askOpenFileName(mainWin, "", filters);
         if (path.empty()) return false;
-        view.bitmap = loadBitmapFile(path);
+        // A file of another size is refused by its header alone: it never becomes a bitmap.
+        const LoadedBitmap loaded = loadBitmapFile(path, {view.width, expectedHeight});
+        view.bitmap = loaded.handle;
         if (view.bitmap == 0) {
-            if (!askAnother("Not a valid bitmap image!", view.bitmapError)) return false;
-            continue;
-        }
-        const Size size = getCtlSize(view.bitmap);
-        if (size.width != view.width || size.height != expectedHeight) {
-            const std::string problem = "Wrong image size! Should be " + std::to_string(view.width) + " x " +
-                                        std::to_string(expectedHeight) + ".";
+            const std::string problem = loaded.size == Size{}
+                                            ? "Not a valid bitmap image!"
+                                            : "Wrong image size! Should be " + std::to_string(view.width) +
+                                                  " x " + std::to_string(expectedHeight) + ".";
             if (!askAnother(problem, view.bitmapError)) return false;
             continue;
         }
-        view.bitmapHeight = size.height;
+        view.bitmapHeight = loaded.size.height;
         view.scroll = 0;
         view.draw();
         return true;
@@ -110,10 +109,10 @@ void mainLoad(int, int, const std::vector<int>&) {
     if (!chooseBitmap(tileViews[0]) || !chooseBitmap(tileViews[1])) setEventResult(-1);
 }
 
-int loadBitmapFile(const std::string& path) {
-    const int handle = loadBitmap(path);
-    holdResource(handle);
-    return handle;
+LoadedBitmap loadBitmapFile(const std::string& path, Size size) {
+    const LoadedBitmap loaded = loadBitmap(path, size);
+    holdResource(loaded.handle);
+    return loaded;
 }
 
 }  // namespace velmora

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/toolkit.h"
+
 namespace velmora {
 
 // Full path of the file being edited: the one the dialogue read, replaced by Save As.
@@ -13,7 +15,8 @@ extern std::string tileInfoFile;
 // Open handler of the main window; refuses the opening when the user gives up.
 void mainLoad(int id, int event, const std::vector<int>& params);
 
-// A bitmap handle, 0 when the file cannot be loaded as a bitmap.
-int loadBitmapFile(const std::string& path);
+// The bitmap in the file when it is `size` in pixels, held by the toolkit until the end of the
+// run; otherwise handle 0 and the size the file's header gives ({0, 0}: no bitmap).
+tk::LoadedBitmap loadBitmapFile(const std::string& path, tk::Size size);
 
 }  // namespace velmora

@@ -1,7 +1,8 @@
 // Bitmaps through the file-opening step, as the program opens them: the first input byte
 // names what the path is (a regular file holding the rest of the input, a pipe, a device, a
 // folder, a link to one of them, nothing), the rest is the content. Only a regular file may
-// give an image, and exactly the image its bytes decode to; nothing may hang (-timeout).
+// give an image, and exactly the image its bytes decode to when that size is asked for, and
+// none but that size when another is; nothing may hang (-timeout).
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,13 +52,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const QByteArray content(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     fuzzing::writeFile(regular, data + 1, size - 1);
-    const QImage image = tk::readBitmapFile(path);
+    const QImage expected = tk::decodeBitmap(content);
+    // Asked for the size it decodes to, a file gives exactly that image.
+    const QSize wanted = expected.isNull() ? QSize(36, 32) : expected.size();
+    const tk::BitmapFile file = tk::readBitmapFile(path, wanted);
     if (!isFile) {
-        require(image.isNull());
+        require(file.image.isNull() && file.size == QSize(0, 0));
         return 0;
     }
-    const QImage expected = tk::decodeBitmap(content);
     fuzzing::markOutcome(data + 1, size - 1, expected);
-    require(image.isNull() == expected.isNull() && image == expected);
+    require(file.image.isNull() == expected.isNull() && file.image == expected);
+    require(expected.isNull() ? file.size != wanted : file.size == wanted);
+    // Asked for another size, it gives no image but the size it decodes to.
+    if (!expected.isNull()) {
+        const tk::BitmapFile other = tk::readBitmapFile(path, wanted + QSize(1, 0));
+        require(other.image.isNull() && other.size == wanted);
+    }
     return 0;
 }

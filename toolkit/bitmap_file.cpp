@@ -6,9 +6,11 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace tk {
 namespace {
@@ -19,6 +21,9 @@ constexpr quint32 kCompressionNone = 0;
 constexpr quint32 kCompressionRle8 = 1;
 constexpr quint32 kCompressionRle4 = 2;
 constexpr quint32 kCompressionBitfields = 3;
+constexpr quint32 kMasksInsideHeaderBytes = 108;  // V4 and later headers hold the bit masks
+// The start of a file that readSaneHeader reads: the file header and a 40-byte info header.
+constexpr qint64 kHeadBytes = kFileHeaderBytes + 40;
 
 quint32 readLe(const QByteArray& bytes, qint64 at, int width) {
     quint32 value = 0;
@@ -63,71 +68,146 @@ bool runLengthStreamIsComplete(const QByteArray& bytes, qint64 at, qint64 width,
     return true;
 }
 
-// What the header claims, checked before any pixel is decoded: the magic, a header that
-// fits, sane dimensions and, for uncompressed pixels, that the file holds all of them.
-bool headerIsSane(const QByteArray& bytes) {
-    const qint64 length = bytes.size();
-    if (length < kFileHeaderBytes + 4 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-    const quint32 dataOffset = readLe(bytes, 10, 4);
-    const quint32 headerBytes = readLe(bytes, 14, 4);
-    if (headerBytes < kCoreHeaderBytes || kFileHeaderBytes + headerBytes > length) return false;
-
-    qint64 width = 0, height = 0, bitCount = 0;
+// What a header claims.
+struct Header {
+    qint64 width = 0;
+    qint64 height = 0;  // rows, stored bottom-up or top-down
     quint32 compression = kCompressionNone;
+    qint64 dataOffset = 0;
+};
+
+// Whether Qt's reader decodes this depth with this compression, on one plane.
+bool decoderKnows(qint64 bitCount, quint32 compression, qint64 planes) {
+    if (planes != 1) return false;
+    switch (compression) {
+        case kCompressionNone:
+            return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 ||
+                   bitCount == 32;
+        case kCompressionRle8:
+            return bitCount == 8;
+        case kCompressionRle4:
+            return bitCount == 4;
+        case kCompressionBitfields:
+            return bitCount == 16 || bitCount == 32;
+        default:
+            return false;
+    }
+}
+
+// The header's claims when all of them can hold for a file of `fileLength` bytes that Qt's
+// reader decodes: the magic, an info header that fits, dimensions within the bounds, a depth
+// and compression the reader knows, a colour table of at most 256 entries, pixel data that
+// start at or past the end of that table and, uncompressed, fit in the file. Only a
+// run-length stream is left to check. Reads no more of `bytes` (the file's start) than its
+// first kHeadBytes.
+std::optional<Header> readSaneHeader(const QByteArray& bytes, qint64 fileLength) {
+    if (bytes.size() < kFileHeaderBytes + 4 || bytes[0] != 'B' || bytes[1] != 'M') return {};
+    const quint32 headerBytes = readLe(bytes, 14, 4);
+    if (headerBytes < kCoreHeaderBytes || kFileHeaderBytes + headerBytes > fileLength ||
+        bytes.size() < std::min(kFileHeaderBytes + headerBytes, kHeadBytes))
+        return {};
+
+    Header header;
+    qint64 planes = 0, bitCount = 0, coloursUsed = 0;
     if (headerBytes == kCoreHeaderBytes) {
-        width = readLe(bytes, 18, 2);
-        height = readLe(bytes, 20, 2);
+        header.width = readLe(bytes, 18, 2);
+        header.height = readLe(bytes, 20, 2);
+        planes = readLe(bytes, 22, 2);
         bitCount = readLe(bytes, 24, 2);
     } else {
-        if (headerBytes < 16) return false;
-        width = static_cast<int32_t>(readLe(bytes, 18, 4));
-        height = std::llabs(static_cast<int32_t>(readLe(bytes, 22, 4)));  // negative: top-down
+        if (headerBytes < 16) return {};
+        header.width = static_cast<int32_t>(readLe(bytes, 18, 4));
+        header.height = std::llabs(static_cast<int32_t>(readLe(bytes, 22, 4)));  // negative: top-down
+        planes = readLe(bytes, 26, 2);
         bitCount = readLe(bytes, 28, 2);
-        if (headerBytes >= 20) compression = readLe(bytes, 30, 4);
+        if (headerBytes >= 20) header.compression = readLe(bytes, 30, 4);
+        if (headerBytes >= 40) coloursUsed = readLe(bytes, 46, 4);
     }
-    if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide) return false;
-    if (width * height * 4 > kMaxBitmapBytes) return false;
+    if (header.width <= 0 || header.height <= 0 || header.width > kMaxBitmapSide ||
+        header.height > kMaxBitmapSide || header.width * header.height * 4 > kMaxBitmapBytes)
+        return {};
+    if (!decoderKnows(bitCount, header.compression, planes)) return {};
 
-    if (compression == kCompressionNone || compression == kCompressionBitfields) {
-        const qint64 rowBytes = (width * bitCount + 31) / 32 * 4;
-        const qint64 pixelStart =
-            dataOffset >= kFileHeaderBytes + headerBytes ? dataOffset : kFileHeaderBytes + headerBytes;
-        if (pixelStart + rowBytes * height > length) return false;
+    // Masks follow a header older than V4; a palette, up to 8 bits per pixel, has the colours
+    // the header says it uses (Qt reads that many, also more than the depth needs) or all.
+    const qint64 maskBytes =
+        header.compression == kCompressionBitfields && headerBytes < kMasksInsideHeaderBytes ? 12 : 0;
+    const qint64 colours = bitCount > 8 ? 0 : coloursUsed != 0 ? coloursUsed : 1LL << bitCount;
+    if (colours > 256) return {};
+    const qint64 entryBytes = headerBytes == kCoreHeaderBytes ? 3 : 4;
+    const qint64 tableEnd = kFileHeaderBytes + headerBytes + maskBytes + colours * entryBytes;
+    // An offset inside the table is a lie like any other: Qt's reader would start the pixels
+    // at the table's end and leave the rows the file then lacks blank.
+    header.dataOffset = readLe(bytes, 10, 4);
+    if (header.dataOffset < tableEnd || header.dataOffset > fileLength) return {};
+    if (header.compression == kCompressionNone || header.compression == kCompressionBitfields) {
+        const qint64 rowBytes = (header.width * bitCount + 31) / 32 * 4;
+        if (header.dataOffset + rowBytes * header.height > fileLength) return {};
     }
-    if (compression == kCompressionRle8 || compression == kCompressionRle4) {
-        // Where Qt's reader starts: past the palette, or at the data offset when that is further.
-        const qint64 colours = headerBytes >= 40 && readLe(bytes, 46, 4) != 0 ? readLe(bytes, 46, 4)
-                               : bitCount <= 8                                ? 1 << bitCount
-                                                                              : 0;
-        const qint64 afterPalette = kFileHeaderBytes + headerBytes + 4 * colours;
-        const qint64 pixelStart = dataOffset > afterPalette ? dataOffset : afterPalette;
-        return runLengthStreamIsComplete(bytes, pixelStart, width, height, compression == kCompressionRle4);
+    return header;
+}
+
+// Reads up to `count` bytes into `to`; returns how many the file gave.
+qsizetype readUpTo(int fd, char* to, qsizetype count) {
+    qsizetype done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(fd, to + done, static_cast<std::size_t>(count - done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += got;
     }
-    return true;
+    return done;
+}
+
+BitmapFile readOpenFile(int fd, QSize wanted) {
+    struct stat info {};
+    // Only a regular file has an end; a device such as /dev/zero would be read for ever.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxBitmapFileBytes) return {};
+    const qint64 length = info.st_size;
+    QByteArray bytes(static_cast<qsizetype>(std::min(length, kHeadBytes)), Qt::Uninitialized);
+    if (readUpTo(fd, bytes.data(), bytes.size()) != bytes.size()) return {};
+    const std::optional<Header> header = readSaneHeader(bytes, length);
+    if (!header) return {};
+    const QSize size(static_cast<int>(header->width), static_cast<int>(header->height));
+    if (size != wanted) return {QImage(), size};
+
+    // The rest, and one byte more than the file's length, so that a file growing meanwhile shows.
+    const qsizetype head = bytes.size();
+    bytes.resize(static_cast<qsizetype>(length) + 1);
+    // A file that changed while it was read is not the bitmap the user chose.
+    if (head + readUpTo(fd, bytes.data() + head, bytes.size() - head) != length) return {};
+    bytes.resize(static_cast<qsizetype>(length));
+    QImage image = decodeBitmap(bytes);
+    if (image.isNull()) return {};
+    return {std::move(image), size};
 }
 
 }  // namespace
 
 QImage decodeBitmap(const QByteArray& bytes) {
-    if (!headerIsSane(bytes)) return {};
+    const std::optional<Header> header = readSaneHeader(bytes, bytes.size());
+    if (!header) return {};
+    const bool runLength = header->compression == kCompressionRle8 || header->compression == kCompressionRle4;
+    if (runLength && !runLengthStreamIsComplete(bytes, header->dataOffset, header->width, header->height,
+                                                header->compression == kCompressionRle4))
+        return {};
     QImageReader::setAllocationLimit(static_cast<int>(kMaxBitmapBytes / (1024 * 1024)));
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
     reader.setDecideFormatFromContent(false);
-    // The reader's own reading of the header decides what it allocates; bound that too.
+    // The reader reads the header on its own, and its reading decides what it allocates and
+    // the image's size: it must be the size checked above (and the one a caller compared).
     const QSize size = reader.size();
-    const qint64 width = size.width(), height = std::abs(size.height());
-    if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
-        width * height * 4 > kMaxBitmapBytes)
-        return {};
+    if (size.width() != header->width || std::llabs(qint64{size.height()}) != header->height) return {};
     // Run-length data need not reach every pixel (an end-of-bitmap code, a jump); the reader
     // decodes into an image of the same size and format as given, so those pixels become
     // index 0 instead of whatever the memory held.
     QImage image;
     if (reader.imageFormat() == QImage::Format_Indexed8) {
-        image = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_Indexed8);
+        image = QImage(static_cast<int>(header->width), static_cast<int>(header->height),
+                       QImage::Format_Indexed8);
         image.fill(0);
     }
     if (!reader.read(&image) || image.isNull()) return {};
@@ -135,29 +215,13 @@ QImage decodeBitmap(const QByteArray& bytes) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage readBitmapFile(const std::string& path) {
+BitmapFile readBitmapFile(const std::string& path, QSize wanted) {
     // Without O_NONBLOCK the open of a pipe would wait for a writer for good.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return {};
-    struct stat info {};
-    QByteArray bytes;
-    // Only a regular file has an end; a device such as /dev/zero would be read for ever.
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxBitmapFileBytes) {
-        // One byte more than the file's length, so that a file growing meanwhile shows.
-        bytes.resize(static_cast<qsizetype>(info.st_size) + 1);
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t got =
-                ::read(fd, bytes.data() + done, static_cast<std::size_t>(bytes.size() - done));
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) break;
-            done += got;
-        }
-        // A file that changed while it was read is not the bitmap the user chose.
-        bytes.resize(done == info.st_size ? done : 0);
-    }
+    BitmapFile file = readOpenFile(fd, wanted);
     ::close(fd);
-    return bytes.isEmpty() ? QImage() : decodeBitmap(bytes);
+    return file;
 }
 
 }  // namespace tk

@@ -438,13 +438,14 @@ void repaintRect(int window, Rect rect) {
     }
 }
 
-int loadBitmap(const std::string& path) {
-    QImage image = readBitmapFile(path);  // already RGB32
-    if (image.isNull()) return 0;
+LoadedBitmap loadBitmap(const std::string& path, Size wanted) {
+    BitmapFile file = readBitmapFile(path, QSize(wanted.width, wanted.height));
+    const Size size{file.size.width(), file.size.height()};
+    if (file.image.isNull()) return {0, size};
     Object o;
     o.kind = Kind::Bitmap;
-    o.image = std::move(image);
-    return addObject(std::move(o));
+    o.image = std::move(file.image);  // already RGB32
+    return {addObject(std::move(o)), size};
 }
 
 }  // namespace tk

@@ -224,9 +224,15 @@ void repaintRect(int window, Rect rect);
 
 // ---------------------------------------------------------------- bitmaps
 
-// A BMP file at its own size, or 0 when the file is missing, unreadable, not a bitmap or
-// absurdly large.
-int loadBitmap(const std::string& path);
+// A bitmap loaded for one wanted size, or what kept it from loading.
+struct LoadedBitmap {
+    int handle = 0;  // 0 unless the file holds a bitmap of the wanted size
+    Size size;       // the size the file's header gives; {0, 0} when the file holds no bitmap
+};
+// The BMP file at `path` when it is `wanted` in size. A bitmap of another size is refused at
+// the cost of its header, its pixels never read. Handle 0 and size {0, 0} when the file is
+// missing, unreadable, not a bitmap or absurdly large.
+LoadedBitmap loadBitmap(const std::string& path, Size wanted);
 // Keeps the handle until WinMain's clean-up; 0 is ignored.
 void holdResource(int handle);
 

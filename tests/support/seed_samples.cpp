@@ -40,6 +40,16 @@ Bytes rle4(int width, int height, const Bytes& stream) {
     return wrapPixels(width, height, 4, kRle4, stream);
 }
 
+// The data offset moved `back` bytes into the colour table and the file cut by as many, so
+// that the pixels from the offset on fill the file exactly.
+Bytes offsetIntoPalette(Bytes file, std::uint32_t back) {
+    const std::uint32_t offset = static_cast<std::uint32_t>(file[kDataOffsetAt]) |
+                                 static_cast<std::uint32_t>(file[kDataOffsetAt + 1]) << 8;
+    file.resize(file.size() - back);
+    set32(file, kDataOffsetAt, offset - back);
+    return file;
+}
+
 // An RLE8 stream of `rows` rows of one run each, then end-of-bitmap.
 Bytes rowsOfRuns(int rows, std::uint8_t run) {
     Bytes stream;
@@ -160,6 +170,11 @@ std::vector<Sample> malformedBitmaps() {
         {"sheet5-fg-rle4-cut-half.bmp", cut(fg5, fg5.size() / 2 + 1)},
         {"sheet5-fg-rle4-cut-last-run.bmp", cut(fg5, fg5.size() - 6)},
         {"sheet5-fg-8bit-cut.bmp", cut(makeBmp({576, 2624, 8}), 1000000)},
+        // Pixel data said to start inside the colour table, the file cut by as much: at full
+        // size they would load with their top rows blank.
+        {"offset-in-palette-8bit.bmp", offsetIntoPalette(indexed, 1024)},
+        {"sheet5-bg-8bit-offset-in-palette.bmp", offsetIntoPalette(makeBmp({288, 1344, 8}), 1024)},
+        {"sheet5-fg-4bit-offset-in-palette.bmp", offsetIntoPalette(makeBmp({576, 2624, 4}), 64)},
         // RLE streams that leave the row or the image.
         {"rle8-run-past-row.bmp", rle8(16, 4, {200, 1, 0, 0, 0, 1})},
         {"rle8-run-past-image.bmp", rle8(16, 4, rowsOfRuns(40, 16))},

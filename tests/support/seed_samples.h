@@ -19,9 +19,9 @@ struct Sample {
 std::vector<Sample> validBitmaps();
 
 // Broken bitmaps: truncated headers and pixels, zero, negative and huge dimensions, palette
-// counts and pixel offsets past the file, RLE runs past a row or the image, unknown
-// compression, OS/2 headers, trailing junk, files that are no bitmap at all, whole episode 5
-// sheets cut short. Some still decode (Qt is lenient with RLE streams that overrun), but none
+// counts and pixel offsets past the file or inside the palette, RLE runs past a row or the
+// image, unknown compression, OS/2 headers, trailing junk, files that are no bitmap at all,
+// whole episode 5 sheets cut short. Some still decode (Qt is lenient with RLE streams that overrun), but none
 // at the size of an episode 5 tile sheet (288 x 1344, 576 x 2624): loaded as one, each is
 // refused or the wrong size.
 std::vector<Sample> malformedBitmaps();

@@ -243,6 +243,113 @@ TEST(BitmapFile, RefusesWhatIsNoSaneBitmap) {
     EXPECT_FALSE(tk::decodeBitmap(good).isNull());
 }
 
+// A data offset before the end of the colour table (or bit masks) that the header declares
+// is a lying header: Qt's reader would start the pixels at the table's end instead and leave
+// the rows the file then lacks blank. A table that is longer than the depth needs is Qt's
+// to read, and no table is read above 8 bits per pixel whatever the colour count says.
+TEST(BitmapFile, RefusesPixelDataThatStartsInsideTheColourTable) {
+    auto field32 = [](QByteArray bytes, int at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+        return bytes;
+    };
+    // The offset moved `back` bytes into the table and the file cut by as much, so that the
+    // pixels from the offset on still fill the file.
+    auto movedIntoTable = [&](const QByteArray& bytes, int back) {
+        const std::uint32_t offset = static_cast<quint8>(bytes[10]) | static_cast<quint8>(bytes[11]) << 8;
+        return field32(bytes.left(bytes.size() - back), 10, offset - back);
+    };
+    std::vector<std::uint32_t> grey256;
+    for (std::uint32_t i = 0; i < 256; ++i) grey256.push_back(i * 0x010101);
+    const std::vector<std::uint32_t> grey16(grey256.begin(), grey256.begin() + 16);
+    Bytes indices8(288 * 4), indices4(144 * 4), rgb(12 * 4, 0x40);
+    for (std::size_t i = 0; i < indices8.size(); ++i) indices8[i] = static_cast<std::uint8_t>(i % 16);
+    for (std::size_t i = 0; i < indices4.size(); ++i) indices4[i] = static_cast<std::uint8_t>(i * 7);
+    const QByteArray eightBit = buildBmp(288, 4, 8, 0, grey256, indices8);
+    const QByteArray fourBit = buildBmp(288, 4, 4, 0, grey16, indices4);
+    const QByteArray sixteenColours = buildBmp(288, 4, 8, 0, grey16, indices8);
+    const QByteArray os2 = buildBmp(288, 4, 8, 0, grey256, indices8, 12);
+    const QByteArray mono = buildBmp(8, 4, 1, 0, {0, 0xFFFFFF}, Bytes(16, 0x5A));
+    // 16-bit 5-6-5 pixels behind the three masks of a 40-byte header, at 14 + 40 + 12 = 66.
+    QByteArray bitfields = buildBmp(2, 1, 16, 3, {}, Bytes(16, 0));
+    bitfields = field32(field32(field32(field32(bitfields, 54, 0xF800), 58, 0x07E0), 62, 0x001F), 10, 66);
+    ASSERT_FALSE(tk::decodeBitmap(bitfields).isNull());
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } lying[] = {
+        {"8-bit, offset 54", movedIntoTable(eightBit, 1024)},
+        {"8-bit, offset one entry early", movedIntoTable(eightBit, 4)},
+        {"4-bit, offset 54", movedIntoTable(fourBit, 64)},
+        {"8-bit with 16 colours used, offset 54", movedIntoTable(sixteenColours, 64)},
+        {"OS/2 8-bit, offset 26", movedIntoTable(os2, 768)},
+        {"1-bit, offset 54", movedIntoTable(mono, 8)},
+        {"16-bit, offset at the masks", field32(bitfields, 10, 54)},
+    };
+    for (const auto& c : lying) EXPECT_TRUE(tk::decodeBitmap(c.bytes).isNull()) << c.name;
+
+    const QImage fourBitImage = tk::decodeBitmap(fourBit);
+    ASSERT_FALSE(fourBitImage.isNull());
+    SCOPED_TRACE("a 4-bit table of 256 colours");
+    expectSamePixels(fourBitImage, tk::decodeBitmap(buildBmp(288, 4, 4, 0, grey256, indices4)));
+    SCOPED_TRACE("a 24-bit header that names 256 colours and has none");
+    const QByteArray trueColour = buildBmp(4, 4, 24, 0, {}, rgb);
+    expectSamePixels(tk::decodeBitmap(trueColour), tk::decodeBitmap(field32(trueColour, 46, 256)));
+    SCOPED_TRACE("8 bits with 16 colours");
+    EXPECT_FALSE(tk::decodeBitmap(sixteenColours).isNull());
+    EXPECT_FALSE(tk::decodeBitmap(eightBit).isNull());
+    EXPECT_FALSE(tk::decodeBitmap(os2).isNull());
+    EXPECT_FALSE(tk::decodeBitmap(mono).isNull());
+}
+
+std::string writeFile(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName().toStdString();
+}
+
+// The size the header gives decides before anything is decoded: a file whose header and
+// length are sane is told by that size, even when its run-length stream is broken (it is never
+// read); one of the wanted size loads only when it decodes. A top-down bitmap counts its rows.
+TEST(BitmapFile, AnotherSizeIsToldByTheHeaderAlone) {
+    QTemporaryDir dir;
+    const Bytes topDownPixels(4 * 2 * 4, 0x55);
+    const QByteArray topDown = buildBmp(4, -2, 32, 0, {}, topDownPixels);
+    // An 8192 x 8192 RLE8 sheet of one end-of-bitmap code: 1,080 bytes, 256 MiB decoded.
+    const QByteArray claimsHuge = buildBmp(8192, 8192, 8, 1, std::vector<std::uint32_t>(256), {0, 1});
+    ASSERT_EQ(claimsHuge.size(), 1080);
+    // A run-length stream that stops after four pixels, and uncompressed pixels cut short.
+    const QByteArray brokenStream = buildBmp(100, 50, 8, 1, std::vector<std::uint32_t>(256), {4, 1});
+    const QByteArray pixelsCut = buildBmp(100, 50, 24, 0, {}, Bytes(100 * 3 * 50)).left(5000);
+    QByteArray headerPastFile = topDown;
+    headerPastFile[14] = 120;
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QSize wanted;
+        QSize size;
+        bool loads;
+    } cases[] = {
+        {"top-down, as wanted", topDown, {4, 2}, {4, 2}, true},
+        {"top-down, one row short", topDown, {4, 3}, {4, 2}, false},
+        {"8192 x 8192 RLE8", claimsHuge, {288, 1152}, {8192, 8192}, false},
+        {"broken stream, other size", brokenStream, {288, 1152}, {100, 50}, false},
+        {"broken stream, as wanted", brokenStream, {100, 50}, {0, 0}, false},
+        {"pixels cut, other size", pixelsCut, {288, 1152}, {0, 0}, false},
+        {"header past the file", headerPastFile, {4, 3}, {0, 0}, false},
+        {"text", "BM is all this has of a bitmap.\n", {4, 2}, {0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tk::BitmapFile file = tk::readBitmapFile(writeFile(dir, "tiles.bmp", c.bytes), c.wanted);
+        EXPECT_EQ(file.size, c.size);
+        EXPECT_EQ(file.image.isNull(), !c.loads);
+        if (c.loads) expectSamePixels(tk::decodeBitmap(c.bytes), file.image);
+    }
+}
+
 TEST(BitmapFile, ReadsFilesAndRefusesMissingOrForeignOnes) {
     QTemporaryDir dir;
     const QImage image = rainbow(6, 7);
@@ -250,18 +357,20 @@ TEST(BitmapFile, ReadsFilesAndRefusesMissingOrForeignOnes) {
     // The content decides, not the name.
     ASSERT_TRUE(image.save(dir.filePath("tiles.png"), "PNG"));
     ASSERT_TRUE(image.save(dir.filePath("really-a-bmp.txt"), "BMP"));
-    QFile text(dir.filePath("notes.bmp"));
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("plain text\n");
-    text.close();
+    writeFile(dir, "notes.bmp", "plain text\n");
+    auto read = [&dir](const QString& name) {
+        const tk::BitmapFile file = tk::readBitmapFile(dir.filePath(name).toStdString(), {6, 7});
+        EXPECT_EQ(file.size, file.image.isNull() ? QSize(0, 0) : QSize(6, 7)) << name.toStdString();
+        return file.image;
+    };
 
-    expectSamePixels(image, tk::readBitmapFile(dir.filePath("tiles.bmp").toStdString()));
-    expectSamePixels(image, tk::readBitmapFile(dir.filePath("really-a-bmp.txt").toStdString()));
-    EXPECT_TRUE(tk::readBitmapFile(dir.filePath("tiles.png").toStdString()).isNull());
-    EXPECT_TRUE(tk::readBitmapFile(dir.filePath("notes.bmp").toStdString()).isNull());
-    EXPECT_TRUE(tk::readBitmapFile(dir.filePath("missing.bmp").toStdString()).isNull());
-    EXPECT_TRUE(tk::readBitmapFile(dir.path().toStdString()).isNull());
-    EXPECT_TRUE(tk::readBitmapFile("").isNull());
+    expectSamePixels(image, read("tiles.bmp"));
+    expectSamePixels(image, read("really-a-bmp.txt"));
+    EXPECT_TRUE(read("tiles.png").isNull());
+    EXPECT_TRUE(read("notes.bmp").isNull());
+    EXPECT_TRUE(read("missing.bmp").isNull());
+    EXPECT_TRUE(read("").isNull());  // the folder itself
+    EXPECT_TRUE(tk::readBitmapFile("", {6, 7}).image.isNull());
 }
 
 // Names that are no regular file: each gives a null image at once, and a pipe is not waited
@@ -277,7 +386,9 @@ TEST(BitmapFile, ReadsNothingButRegularFiles) {
                                     std::string("/dev/null"), dir.path().toStdString()}) {
         QElapsedTimer timer;
         timer.start();
-        EXPECT_TRUE(tk::readBitmapFile(path).isNull()) << path;
+        const tk::BitmapFile file = tk::readBitmapFile(path, {16, 16});
+        EXPECT_TRUE(file.image.isNull()) << path;
+        EXPECT_EQ(file.size, QSize(0, 0)) << path;
         EXPECT_LT(timer.elapsed(), 1000) << path;
     }
     ::alarm(0);

@@ -174,20 +174,28 @@ TEST(Pictures, ARepaintOfTheEditorsViewsIsCheap) {
     EXPECT_LT(perRepaintMs, 2.0);
 }
 
-TEST(Bitmaps, LoadAtTheirOwnSizeOrGiveZero) {
+// A bitmap loads only at the size asked for; another size gives no bitmap but the file's size.
+TEST(Bitmaps, LoadAtTheWantedSizeOrGiveZero) {
     QTemporaryDir dir;
     QString path = dir.filePath("tiles.bmp");
     QImage image(32, 48, QImage::Format_RGB32);
     image.fill(qRgb(10, 20, 30));
     image.setPixel(31, 47, qRgb(200, 100, 50));
     ASSERT_TRUE(image.save(path, "BMP"));
-    int bitmap = tk::loadBitmap(path.toStdString());
+    const tk::LoadedBitmap loaded = tk::loadBitmap(path.toStdString(), {32, 48});
+    const int bitmap = loaded.handle;
     ASSERT_NE(bitmap, 0);
+    EXPECT_EQ(loaded.size, (tk::Size{32, 48}));
     EXPECT_EQ((tk::getCtlSize(bitmap)), (tk::Size{32, 48}));
     int p = tk::create(tk::PIXMAP, "", 0, 0, 0, 32, 48);
     tk::blitWhole(p, 0, 0, bitmap);
     EXPECT_EQ(tk::imageOf(p).pixel(31, 47), qRgb(200, 100, 50));
-    EXPECT_EQ(tk::loadBitmap(dir.filePath("missing.bmp").toStdString()), 0);
+    const tk::LoadedBitmap shorter = tk::loadBitmap(path.toStdString(), {32, 47});
+    EXPECT_EQ(shorter.handle, 0);
+    EXPECT_EQ(shorter.size, (tk::Size{32, 48}));
+    const tk::LoadedBitmap missing = tk::loadBitmap(dir.filePath("missing.bmp").toStdString(), {32, 48});
+    EXPECT_EQ(missing.handle, 0);
+    EXPECT_EQ(missing.size, (tk::Size{0, 0}));
     tk::holdResource(0);  // ignored
     tk::holdResource(bitmap);
 }
