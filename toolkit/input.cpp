@@ -81,18 +81,24 @@ void forwardMouse(QWidget* from, QMouseEvent* event) {
     if (!params.empty()) dispatch(window, Mouse, params);
 }
 
-void forwardWheel(QWidget* from, QWheelEvent* event) {
-    event->accept();
-    int delta = event->angleDelta().y();
-    if (delta == 0) return;  // a sideways wheel has no message here
+int wholeNotches(int delta) {
     // Touchpads and fine-grained wheels send parts of a notch. Rounding each part down would
     // scroll a whole notch towards the user for every part and never away, so the parts add
     // up until they make whole notches; a turn the other way starts afresh.
     static int pending = 0;
+    if (delta == 0) return 0;  // a sideways turn
     if ((pending < 0) != (delta < 0)) pending = 0;
     pending += delta;
-    delta = pending / kWheelDelta * kWheelDelta;
-    pending -= delta;
+    const int notches = pending / kWheelDelta;
+    pending -= notches * kWheelDelta;
+    return notches;
+}
+
+void forwardWheel(QWidget* from, QWheelEvent* event) {
+    event->accept();
+    int delta = event->angleDelta().y();
+    if (delta == 0) return;  // a sideways wheel has no message here
+    delta = wholeNotches(delta) * kWheelDelta;
     int window = 0;
     QWidget* target = windowWidgetOf(from, &window);
     if (!target) return;

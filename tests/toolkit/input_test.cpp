@@ -50,10 +50,10 @@ void pressKey(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
 }
 
 // A wheel notch (or part of one) at a point of `id`, through its window.
-void wheelAt(int id, QPoint p, int delta) {
+void wheelAt(int id, QPoint p, int delta, Qt::KeyboardModifiers mods = {}) {
     QWindow* w = tk::widgetOf(id)->window()->windowHandle();
     QPointF at = tk::widgetOf(id)->mapTo(tk::widgetOf(id)->window(), QPointF(p));
-    QWindowSystemInterface::handleWheelEvent(w, at, w->mapToGlobal(at), {}, {0, delta});
+    QWindowSystemInterface::handleWheelEvent(w, at, w->mapToGlobal(at), {}, {0, delta}, mods);
     QWindowSystemInterface::flushWindowSystemEvents();
 }
 
@@ -105,7 +105,11 @@ TEST(UserScroll, EveryRouteRaisesItsStepThenOneEnd) {
             pressKey(k);
         };
     };
-    auto wheel = [&](int delta) { return [=] { wheelAt(bar, {144, 10}, delta); }; };
+    auto wheel = [&](std::vector<int> deltas, Qt::KeyboardModifiers mods = {}) {
+        return [=] {
+            for (int delta : deltas) wheelAt(bar, {144, 10}, delta, mods);
+        };
+    };
     auto menu = [&](const char* entry) {
         return [=] {
             chooseFromMenu(entry);
@@ -131,9 +135,21 @@ TEST(UserScroll, EveryRouteRaisesItsStepThenOneEnd) {
         {"key Page Up", 10, key(Qt::Key_PageUp), {{0, 2, 1}, {0, 8, 1}}},
         {"key Home", 10, key(Qt::Key_Home), {{0, 6, 1}, {0, 8, 1}}},
         {"key End", 10, key(Qt::Key_End), {{255, 7, 1}, {255, 8, 1}}},
-        {"wheel towards the user", 10, wheel(-120), {{13, 1, 1}, {13, 8, 1}}},
-        {"wheel away from the user", 10, wheel(120), {{7, 0, 1}, {7, 8, 1}}},
-        {"wheel away at the start", 0, wheel(120), {{0, 0, 1}, {0, 8, 1}}},
+        // A notch is one line step, as an arrow is, whatever the modifiers; parts add up.
+        {"wheel towards the user", 10, wheel({-120}), {{11, 1, 1}, {11, 8, 1}}},
+        {"wheel away from the user", 10, wheel({120}), {{9, 0, 1}, {9, 8, 1}}},
+        {"wheel towards the user with Ctrl",
+         10,
+         wheel({-120}, Qt::ControlModifier),
+         {{11, 1, 1}, {11, 8, 1}}},
+        {"wheel away from the user with Ctrl", 10, wheel({120}, Qt::ControlModifier), {{9, 0, 1}, {9, 8, 1}}},
+        {"wheel towards the user with Shift", 10, wheel({-120}, Qt::ShiftModifier), {{11, 1, 1}, {11, 8, 1}}},
+        {"wheel away from the user with Shift", 10, wheel({120}, Qt::ShiftModifier), {{9, 0, 1}, {9, 8, 1}}},
+        {"wheel two notches at once", 10, wheel({-240}), {{11, 1, 1}, {12, 1, 1}, {12, 8, 1}}},
+        {"wheel in parts towards the user", 10, wheel({-60, -30, -30}), {{11, 1, 1}, {11, 8, 1}}},
+        {"wheel in parts away from the user", 10, wheel({40, 40, 40}), {{9, 0, 1}, {9, 8, 1}}},
+        {"wheel part turned back starts afresh", 10, wheel({-60, 60, 60}), {{9, 0, 1}, {9, 8, 1}}},
+        {"wheel away at the start", 0, wheel({120}), {{0, 0, 1}, {0, 8, 1}}},
         {"menu Scroll here", 10, menu("Scroll here"), {{128, 4, 1}, {128, 8, 1}}},
         {"menu Left edge", 100, menu("Left edge"), {{0, 6, 1}, {0, 8, 1}}},
         {"menu Right edge", 100, menu("Right edge"), {{255, 7, 1}, {255, 8, 1}}},
