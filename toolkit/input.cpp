@@ -81,18 +81,24 @@ void forwardMouse(QWidget* from, QMouseEvent* event) {
     if (!params.empty()) dispatch(window, Mouse, params);
 }
 
-void forwardWheel(QWidget* from, QWheelEvent* event) {
-    event->accept();
-    int delta = event->angleDelta().y();
-    if (delta == 0) return;  // a sideways wheel has no message here
+int wholeNotches(int delta) {
     // Touchpads and fine-grained wheels send parts of a notch. Rounding each part down would
     // scroll a whole notch towards the user for every part and never away, so the parts add
     // up until they make whole notches; a turn the other way starts afresh.
     static int pending = 0;
+    if (delta == 0) return 0;  // a sideways turn
     if ((pending < 0) != (delta < 0)) pending = 0;
     pending += delta;
-    delta = pending / kWheelDelta * kWheelDelta;
-    pending -= delta;
+    const int notches = pending / kWheelDelta;
+    pending -= notches * kWheelDelta;
+    return notches;
+}
+
+void forwardWheel(QWidget* from, QWheelEvent* event) {
+    event->accept();
+    int delta = event->angleDelta().y();
+    if (delta == 0) return;  // a sideways wheel has no message here
+    delta = wholeNotches(delta) * kWheelDelta;
     int window = 0;
     QWidget* target = windowWidgetOf(from, &window);
     if (!target) return;
@@ -136,6 +142,16 @@ QWidget* widgetIn(const QWindow* window) {
     return nullptr;
 }
 
+// The widget Qt hands a key typed into `window` to: the keyboard grabber, else an open popup
+// (a list's drop-down or a menu), else the window's focus widget.
+QWidget* keyReceiver(const QWindow* window) {
+    if (QWidget* grabber = QWidget::keyboardGrabber()) return grabber;
+    QWidget* top = QApplication::activePopupWidget();
+    if (!top) top = widgetIn(window);
+    if (!top) return nullptr;
+    return top->focusWidget() ? top->focusWidget() : top;
+}
+
 class InputFilter : public QObject {
   public:
     using QObject::QObject;
@@ -143,7 +159,7 @@ class InputFilter : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched->isWindowType()) {
-            if (event->type() == QEvent::KeyPress)
+            if (event->type() == QEvent::ShortcutOverride)
                 onKeyPress(static_cast<QWindow*>(watched), static_cast<QKeyEvent*>(event));
             return false;
         }
@@ -163,21 +179,20 @@ class InputFilter : public QObject {
 
   private:
     // A key press from the window system enters the application once, at the QWindow it was
-    // typed into, before Qt hands it to the focus widget and on up its parents. Raising KeyDown
-    // here, and only here, gives each press exactly one KeyDown, with no record of earlier
-    // events to go stale while a handler's dialog reads keys of its own.
+    // typed into: Qt sends it there first as ShortcutOverride, then as KeyPress, each time on to
+    // the widget that takes keys and up its parents. An open list acts on the first of the two
+    // already (it closes itself on Esc, Return, F4 and Alt+Down), so KeyDown is raised as the
+    // ShortcutOverride enters the window, before any widget has seen the key, and only there:
+    // one KeyDown per press, with no record of earlier events to go stale while a handler's
+    // dialog reads keys of its own.
     void onKeyPress(QWindow* window, QKeyEvent* event) {
-        // A list's drop-down or a menu takes the keys while it is open.
-        if (QApplication::activePopupWidget()) return;
-        // The widget Qt is about to deliver the key to.
-        QWidget* receiver = QWidget::keyboardGrabber();
-        if (!receiver) {
-            QWidget* top = widgetIn(window);
-            if (!top) return;
-            receiver = top->focusWidget() ? top->focusWidget() : top;
-        }
+        QWidget* receiver = keyReceiver(window);
+        if (!receiver) return;
         // A dialog of its own (a message box, a file dialog) has no id: its keys are its own.
         int id = ownerId(receiver);
+        // A list keeps the focus while its drop-down is open; a menu keeps its keys.
+        const Object* o = object(id);
+        if (receiver->window()->windowType() == Qt::Popup && (!o || o->type != DROPDOWNLIST)) return;
         int vk = virtualKey(event->key(), event->modifiers());
         if (id && vk) dispatch(id, KeyDown, {vk, modifierMask(event->modifiers())});
     }

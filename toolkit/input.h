@@ -14,6 +14,9 @@ namespace tk::detail {
 void forwardMouse(QWidget* from, QMouseEvent* event);
 void forwardWheel(QWidget* from, QWheelEvent* event);
 
+// The whole notches that the wheel's turn by `delta` (parts of a notch included) completes.
+int wholeNotches(int delta);
+
 // {message, x, y, key mask, notches}; an empty list for input the event table has no message for.
 std::vector<int> mouseParams(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
                              Qt::KeyboardModifiers modifiers, QPoint point, int wheelDelta = 0);

@@ -12,6 +12,7 @@
 #include <QStyleOptionSlider>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "toolkit/dispatch.h"
@@ -105,15 +106,8 @@ ScrollBarWidget::ScrollBarWidget(int id, QWidget* parent) : QScrollBar(Qt::Horiz
 void ScrollBarWidget::onAction(int action) {
     // The position is already stepped when actionTriggered arrives; the value follows after.
     int code = scrollCode(action);
-    if (action == SliderMove && moveCode_ == kWheelMove) {
-        // A wheel turn is a line step, in the direction it moved or, at an end, would have.
-        int to = sliderPosition();
-        code = to > moveFrom_ || (to == moveFrom_ && wheelForward_) ? 1 : 0;
-    } else if (action == SliderMove && moveCode_ != kNoScrollCode) {
-        code = moveCode_;
-    }
+    if (action == SliderMove && moveCode_ != kNoScrollCode) code = moveCode_;
     if (code == kNoScrollCode) return;
-    acted_ = true;
     dispatch(id_, Scroll, {sliderPosition(), code, 1});
 }
 
@@ -123,18 +117,14 @@ void ScrollBarWidget::endScroll() {
 
 bool ScrollBarWidget::event(QEvent* event) {
     if (event->type() != QEvent::Wheel) return QScrollBar::event(event);
-    // QScrollBar takes the wheel in event() itself, as a SliderMove.
-    auto* wheel = static_cast<QWheelEvent*>(event);
-    moveFrom_ = sliderPosition();
-    moveCode_ = kWheelMove;
-    // Turned towards the user, the wheel moves a horizontal bar to the right.
-    wheelForward_ = wheel->angleDelta().y() + wheel->angleDelta().x() < 0;
-    acted_ = false;
-    QScrollBar::event(event);
-    moveCode_ = kNoScrollCode;
-    if (acted_) endScroll();
-    // The bar keeps the wheel also at the end of its range.
+    // Qt's bar steps three lines a notch, or a page with Ctrl or Shift; here a notch is one
+    // line step, as a click on an arrow is. Turned towards the user, the wheel moves a
+    // horizontal bar to the right. The bar keeps the wheel also at the ends of its range.
     event->accept();
+    const int notches = wholeNotches(static_cast<QWheelEvent*>(event)->angleDelta().y());
+    const SliderAction step = notches < 0 ? SliderSingleStepAdd : SliderSingleStepSub;
+    for (int i = 0; i < std::abs(notches); ++i) triggerAction(step);
+    if (notches != 0) endScroll();
     return true;
 }
 

@@ -73,12 +73,8 @@ class ScrollBarWidget : public QScrollBar {
     int valueAt(QPoint point) const;
     int id_;
     bool pressed_ = false;
-    // While set, a SliderMove is not a thumb step but this code (a wheel turn, "Scroll here").
+    // While set, a SliderMove is not a thumb step but this code ("Scroll here").
     int moveCode_ = kNoScrollCode;
-    static constexpr int kWheelMove = -3;
-    int moveFrom_ = 0;
-    bool wheelForward_ = false;
-    bool acted_ = false;
 };
 
 }  // namespace tk::detail

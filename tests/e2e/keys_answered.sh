@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Keys through the real X path into the built program under a bare X server: F9 answered with
-# Return in the clipboard box shows that box once; a close request answered with Esc in the
-# quit question leaves the program running, the file unchanged and the edit in place, which
-# a save then writes.
+# Return in the clipboard box shows that box once, also with a list's drop-down open; a close
+# request answered with Esc in the quit question leaves the program running, the file
+# unchanged and the edit in place, which a save then writes.
 #
 #   keys_answered.sh <velmora> <make_samples> <close_request> <folder for failure screenshots>
 set -euo pipefail
@@ -37,6 +37,18 @@ xdotool key Return
 gone "$box" || fail "the clipboard box did not close on Return"
 again=$(shownDuring "Clipboard #1" 20)
 [ -z "$again" ] || fail "F9 answered with Return showed its box again ($(echo "$again" | wc -l) more)"
+
+# The same with the top list's drop-down open: the list keeps the focus, so F9 is its key; the
+# box closes the list and takes the Return.
+focus "$main"
+clickAt 472 65
+xdotool key F9
+box=$(window "Clipboard #1")
+focus "$box"
+xdotool key Return
+gone "$box" || fail "the clipboard box shown from the open list did not close on Return"
+again=$(shownDuring "Clipboard #1" 20)
+[ -z "$again" ] || fail "F9 in the open list answered with Return showed its box again"
 
 # Blocks entry from the right: toggled, so the resource is modified; the pointer stays over
 # the foreground group, where an Esc that reached the program would revert the tile.

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QKeySequence>
 #include <QTest>
 #include <QWindow>
 
@@ -93,6 +94,28 @@ void click(QPoint screen) {
 }
 QPoint bgTileAt(int tile) {
     return inGroup(bgGroup, kViewX + tile % 18 * 16 + 4, kViewY + tile / 18 * 16 + 4);
+}
+
+// Opens the top list with a click on it, as the user does, and returns its drop-down's
+// window, which then has the keys.
+QWindow* openTopList() {
+    const tk::Point o = tk::clientOrigin(topCombo);
+    click({o.x + 20, o.y + 10});
+    QWidget* dropDown = QApplication::activePopupWidget();
+    return dropDown ? dropDown->windowHandle() : nullptr;
+}
+
+// A key typed into the open drop-down, as the window system delivers it there.
+void pressIn(QWindow* dropDown, Qt::Key key, Qt::KeyboardModifiers keys = {}) {
+    QTest::keyClick(dropDown, key, keys);
+    vtest::settle();
+}
+
+// The KeyDowns the program saw, as (control, key code), beside its own handler; without the
+// modifier keys QTest presses first.
+std::vector<std::pair<int, int>> keyDowns;
+void notesKeyDown(int id, int, const std::vector<int>& params) {
+    if (params[0] < 16 || params[0] > 18) keyDowns.emplace_back(id, params[0]);
 }
 
 class KeysTest : public ::testing::Test {
@@ -264,6 +287,77 @@ TEST_F(KeysTest, KeysStillWorkWhileTheAboutWindowHasTheFocus) {
         press(Qt::Key_F1);
         EXPECT_EQ(show(1), kBgTile0Text);
         tk::widgetOf(aboutWin)->close();
+    });
+}
+
+// The open top list keeps the focus: each key typed into its drop-down is one KeyDown of the
+// list, and the list then does what it does with the key (Esc, Return, F4 and Alt+Down close it).
+TEST_F(KeysTest, KeysTypedIntoAnOpenListAreTheListsOnce) {
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers keys;
+        int code;
+        bool staysOpen;
+        std::function<void()> check;
+    };
+    const std::size_t boxesBefore = 4;  // the start's four dialogs
+    const Step steps[] = {
+        {Qt::Key_F5,
+         {},
+         116,
+         true,
+         [&] {
+             expectFgControls(1, 0, 1, 0, 0, 1, 0, 0);  // slot 1 pasted
+             EXPECT_EQ(modified, 1);
+         }},
+        {Qt::Key_Escape, {}, 27, false, [&] { expectFgControls(3, 1, 11, 0, 2, 4, 1, 7); }},
+        {Qt::Key_F1, {}, 112, true, [] {}},
+        {Qt::Key_F9,
+         {},
+         120,
+         true,
+         [&] {
+             ASSERT_EQ(desktop.calls.size(), boxesBefore + 1);
+             EXPECT_EQ(desktop.calls.back().title, "Clipboard #1");
+             EXPECT_EQ(desktop.calls.back().text, kFgTile0Text);
+         }},
+        {Qt::Key_F4, {}, 115, false, [&] { EXPECT_EQ(show(4), kFgTile0Text); }},
+        {Qt::Key_Return, {}, 13, false, [] { EXPECT_EQ(tk::getIndex(topCombo), 3); }},
+        {Qt::Key_Down, Qt::AltModifier, 40, false, [] {}},
+    };
+    run([&] {
+        tk::attachHandler(tk::ScreenWide, tk::KeyDown, notesKeyDown);
+        desktop.answerBox(tk::IDOK);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(QKeySequence(step.key | step.keys).toString().toStdString());
+            QWindow* dropDown = openTopList();
+            ASSERT_NE(dropDown, nullptr);
+            keyDowns.clear();
+            pressIn(dropDown, step.key, step.keys);
+            EXPECT_EQ(keyDowns, (std::vector<std::pair<int, int>>{{topCombo, step.code}}));
+            EXPECT_EQ(QApplication::activePopupWidget() != nullptr, step.staysOpen);
+            if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
+            step.check();
+        }
+    });
+}
+
+// F9 typed into the open list shows a real box; the box closes the list, and the Return that
+// answers it is the box's: shown once, no KeyDown of its own, nothing chosen in the list.
+TEST_F(KeysTest, AReturnThatAnswersTheBoxFromAnOpenListIsTheBoxs) {
+    run([&] {
+        tk::attachHandler(tk::ScreenWide, tk::KeyDown, notesKeyDown);
+        vtest::RealBoxes boxes(Qt::Key_Return, desktop);
+        QWindow* dropDown = openTopList();
+        ASSERT_NE(dropDown, nullptr);
+        keyDowns.clear();
+        pressIn(dropDown, Qt::Key_F9);
+        ASSERT_EQ(boxes.answered.size(), 1u);
+        EXPECT_EQ(boxes.answered[0].title, "Clipboard #1");
+        EXPECT_EQ(keyDowns, (std::vector<std::pair<int, int>>{{topCombo, 120}}));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(tk::getIndex(topCombo), 3);
+        EXPECT_EQ(modified, 0);
     });
 }
 

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QFileDialog>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -50,10 +51,10 @@ void pressKey(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
 }
 
 // A wheel notch (or part of one) at a point of `id`, through its window.
-void wheelAt(int id, QPoint p, int delta) {
+void wheelAt(int id, QPoint p, int delta, Qt::KeyboardModifiers mods = {}) {
     QWindow* w = tk::widgetOf(id)->window()->windowHandle();
     QPointF at = tk::widgetOf(id)->mapTo(tk::widgetOf(id)->window(), QPointF(p));
-    QWindowSystemInterface::handleWheelEvent(w, at, w->mapToGlobal(at), {}, {0, delta});
+    QWindowSystemInterface::handleWheelEvent(w, at, w->mapToGlobal(at), {}, {0, delta}, mods);
     QWindowSystemInterface::flushWindowSystemEvents();
 }
 
@@ -105,7 +106,11 @@ TEST(UserScroll, EveryRouteRaisesItsStepThenOneEnd) {
             pressKey(k);
         };
     };
-    auto wheel = [&](int delta) { return [=] { wheelAt(bar, {144, 10}, delta); }; };
+    auto wheel = [&](std::vector<int> deltas, Qt::KeyboardModifiers mods = {}) {
+        return [=] {
+            for (int delta : deltas) wheelAt(bar, {144, 10}, delta, mods);
+        };
+    };
     auto menu = [&](const char* entry) {
         return [=] {
             chooseFromMenu(entry);
@@ -131,9 +136,21 @@ TEST(UserScroll, EveryRouteRaisesItsStepThenOneEnd) {
         {"key Page Up", 10, key(Qt::Key_PageUp), {{0, 2, 1}, {0, 8, 1}}},
         {"key Home", 10, key(Qt::Key_Home), {{0, 6, 1}, {0, 8, 1}}},
         {"key End", 10, key(Qt::Key_End), {{255, 7, 1}, {255, 8, 1}}},
-        {"wheel towards the user", 10, wheel(-120), {{13, 1, 1}, {13, 8, 1}}},
-        {"wheel away from the user", 10, wheel(120), {{7, 0, 1}, {7, 8, 1}}},
-        {"wheel away at the start", 0, wheel(120), {{0, 0, 1}, {0, 8, 1}}},
+        // A notch is one line step, as an arrow is, whatever the modifiers; parts add up.
+        {"wheel towards the user", 10, wheel({-120}), {{11, 1, 1}, {11, 8, 1}}},
+        {"wheel away from the user", 10, wheel({120}), {{9, 0, 1}, {9, 8, 1}}},
+        {"wheel towards the user with Ctrl",
+         10,
+         wheel({-120}, Qt::ControlModifier),
+         {{11, 1, 1}, {11, 8, 1}}},
+        {"wheel away from the user with Ctrl", 10, wheel({120}, Qt::ControlModifier), {{9, 0, 1}, {9, 8, 1}}},
+        {"wheel towards the user with Shift", 10, wheel({-120}, Qt::ShiftModifier), {{11, 1, 1}, {11, 8, 1}}},
+        {"wheel away from the user with Shift", 10, wheel({120}, Qt::ShiftModifier), {{9, 0, 1}, {9, 8, 1}}},
+        {"wheel two notches at once", 10, wheel({-240}), {{11, 1, 1}, {12, 1, 1}, {12, 8, 1}}},
+        {"wheel in parts towards the user", 10, wheel({-60, -30, -30}), {{11, 1, 1}, {11, 8, 1}}},
+        {"wheel in parts away from the user", 10, wheel({40, 40, 40}), {{9, 0, 1}, {9, 8, 1}}},
+        {"wheel part turned back starts afresh", 10, wheel({-60, 60, 60}), {{9, 0, 1}, {9, 8, 1}}},
+        {"wheel away at the start", 0, wheel({120}), {{0, 0, 1}, {0, 8, 1}}},
         {"menu Scroll here", 10, menu("Scroll here"), {{128, 4, 1}, {128, 8, 1}}},
         {"menu Left edge", 100, menu("Left edge"), {{0, 6, 1}, {0, 8, 1}}},
         {"menu Right edge", 100, menu("Right edge"), {{255, 7, 1}, {255, 8, 1}}},
@@ -280,6 +297,106 @@ std::vector<std::pair<int, int>> keyDowns() {
     return out;
 }
 
+// Whether a drop-down was open at each KeyDown, in order.
+std::vector<bool> openAtKeyDown;
+void notesTheDropDown(int id, int event, const std::vector<int>& params) {
+    handler<1>(id, event, params);
+    openAtKeyDown.push_back(QApplication::activePopupWidget() != nullptr);
+}
+
+// Opens the list's drop-down with a click, as the user does; the drop-down then has the keys.
+QWindow* openDropDown(int list) {
+    QTest::mouseClick(handleOf(list), Qt::LeftButton, {}, inWindow(list, {20, 10}));
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup ? popup->windowHandle() : nullptr;
+}
+
+// The KeyDowns seen, without the modifier keys QTest presses first.
+std::vector<Seen> keysPressed() {
+    std::vector<Seen> out;
+    for (const Seen& s : eventsOf(tk::KeyDown)) {
+        if (s.params[0] < 16 || s.params[0] > 18) out.push_back(s);
+    }
+    return out;
+}
+
+// A list keeps the focus while its drop-down is open: every key typed into the drop-down is
+// the list's KeyDown, once, raised before the list acts on it; Qt's list then closes on some.
+TEST(Keys, AKeyInAnOpenListIsTheListsKeyDownOnceThenTheLists) {
+    int win = shownWindow();
+    int list = tk::create(tk::DROPDOWNLIST, "", win, 47, 50, 200, 300);
+    for (const char* text : {"one", "two", "three"}) tk::addItem(list, text);
+    tk::setIndex(list, 1);
+    tk::attachHandler(tk::ScreenWide, tk::KeyDown, notesTheDropDown);
+    tk::attachHandler(list, tk::Change, handler<2>);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        std::vector<int> params;
+        bool staysOpen;
+    } cases[] = {
+        {Qt::Key_F1, {}, {112, 0}, true},
+        {Qt::Key_F4, {}, {115, 0}, false},
+        {Qt::Key_F5, {}, {116, 0}, true},
+        {Qt::Key_F9, {}, {120, 0}, true},
+        {Qt::Key_F12, Qt::ControlModifier, {123, 2}, true},
+        {Qt::Key_Escape, {}, {27, 0}, false},
+        {Qt::Key_Return, {}, {13, 0}, false},
+        {Qt::Key_Down, Qt::AltModifier, {40, 4}, false},
+        {Qt::Key_A, {}, {65, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.mods).toString().toStdString());
+        tk::setFocus(list);
+        QWindow* dropDown = openDropDown(list);
+        ASSERT_NE(dropDown, nullptr);
+        seen().clear();
+        openAtKeyDown.clear();
+        QTest::keyClick(dropDown, c.key, c.mods);
+        const std::vector<Seen> keys = keysPressed();
+        EXPECT_EQ(keys.size(), 1u);
+        if (!keys.empty()) {
+            EXPECT_EQ(keys[0].id, list);
+            EXPECT_EQ(keys[0].params, c.params);
+            EXPECT_TRUE(openAtKeyDown.back());
+        }
+        EXPECT_EQ(QApplication::activePopupWidget() != nullptr, c.staysOpen);
+        if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
+    }
+    // An arrow moves in the open list, Return takes the item.
+    seen().clear();
+    QWindow* dropDown = openDropDown(list);
+    ASSERT_NE(dropDown, nullptr);
+    QTest::keyClick(dropDown, Qt::Key_Down);
+    QTest::keyClick(dropDown, Qt::Key_Return);
+    EXPECT_EQ(keyDowns(), (std::vector<std::pair<int, int>>{{list, 40}, {list, 13}}));
+    EXPECT_EQ(tk::getIndex(list), 2);
+    EXPECT_EQ(eventsOf(tk::Change).size(), 1u);
+}
+
+// A menu keeps its keys: none is a KeyDown while it is open, and Esc closes it.
+TEST(Keys, AMenuKeepsItsKeys) {
+    int win = shownWindow();
+    int bar = tk::create(tk::HSCROLL, "", win, 5, 170, 288, 20);
+    tk::attachHandler(tk::ScreenWide, tk::KeyDown, handler<1>);
+    tk::attachHandler(bar, tk::Scroll, handler<2>);
+    tk::setFocus(bar);
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible()) return;
+        typist.stop();
+        for (Qt::Key key : {Qt::Key_F9, Qt::Key_F1, Qt::Key_Down, Qt::Key_Escape})
+            QTest::keyClick(menu->windowHandle(), key);
+    });
+    typist.start(5);
+    QTest::mouseClick(handleOf(bar), Qt::RightButton, {}, inWindow(bar, {144, 10}));
+    EXPECT_FALSE(typist.isActive());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(eventsOf(tk::KeyDown).empty());
+    EXPECT_TRUE(eventsOf(tk::Scroll).empty());
+}
+
 // What F9 opens in the test below, and how often it did.
 std::function<void()> openOnF9;
 int openedOnF9 = 0;
@@ -292,14 +409,31 @@ void opensOnF9(int id, int event, const std::vector<int>& params) {
 }
 
 // A handler opens a dialog from KeyDown and the user answers it with a key; Qt then passes
-// the first key on from the label to its group and its window. Each press is one KeyDown:
-// the first one at the label; the answer is the dialog's own, or the About window's.
+// the first key on from the label to its group and its window, or gives it to the open list.
+// Each press is one KeyDown: the first one at the label or the list; the answer is the
+// dialog's own (the list, closed by the dialog, does not take it), or the About window's.
 TEST(Keys, APressAnsweredInADialogRaisesOneKeyDownEach) {
     int win = shownWindow();
     int group = tk::create(tk::GROUP, "View", win, 95, 5, 300, 400);
     int label = tk::create(tk::CTEXT, "Tile", group, 10, 20, 280, 30);
+    int list = tk::create(tk::DROPDOWNLIST, "", win, 400, 10, 150, 300);
+    for (const char* text : {"one", "two", "three"}) tk::addItem(list, text);
+    tk::attachHandler(list, tk::Change, handler<2>);
     int about = tk::create(tk::WINDOW, "About", win, tk::CENTER, tk::CENTER, 400, 190, {tk::WS_SYSMENU});
     tk::attachHandler(tk::ScreenWide, tk::KeyDown, opensOnF9);
+    // Where F9 is typed: the window that has the label's focus, or the list's drop-down.
+    const std::pair<int, std::function<QWindow*()>> places[] = {
+        {label,
+         [label] {
+             tk::setFocus(label);
+             return handleOf(label);
+         }},
+        {list,
+         [list] {
+             tk::setFocus(list);
+             return openDropDown(list);
+         }},
+    };
     const std::pair<const char*, std::function<void()>> dialogs[] = {
         {"message box", [] { tk::showMessageBox("+0 tiles", "Clipboard #1", 0x40); }},
         {"file dialog",
@@ -310,35 +444,43 @@ TEST(Keys, APressAnsweredInADialogRaisesOneKeyDownEach) {
     };
     const std::pair<Qt::Key, int> answers[] = {
         {Qt::Key_Return, 13}, {Qt::Key_Escape, 27}, {Qt::Key_Space, 32}};
-    for (const auto& [name, open] : dialogs) {
-        for (const auto& [key, vk] : answers) {
-            SCOPED_TRACE(std::string(name) + " answered with " + std::to_string(vk));
-            const bool ours = std::string(name) == "About window";
-            tk::setFocus(label);
-            seen().clear();
-            openedOnF9 = 0;
-            openOnF9 = open;
-            // Answers every dialog that comes (a wrong program shows more than one). A file
-            // dialog keeps a typed blank; Esc then closes it, as the user would.
-            QTimer answerer;
-            QObject::connect(&answerer, &QTimer::timeout, [key = key] {
-                QWidget* dialog = QApplication::activeModalWidget();
-                if (!dialog || !dialog->isActiveWindow()) return;
-                QTest::keyClick(dialog->windowHandle(), key);
-                if (dialog->isVisible()) QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
-            });
-            if (!ours) answerer.start(5);
-            pressKey(Qt::Key_F9);
-            if (ours) {
-                ASSERT_EQ(tk::getFocusControl(), about);
-                pressKey(key);
-                tk::widgetOf(about)->close();
+    for (const auto& [place, typeInto] : places) {
+        for (const auto& [name, open] : dialogs) {
+            for (const auto& [key, vk] : answers) {
+                SCOPED_TRACE(std::string(name) + " answered with " + std::to_string(vk) +
+                             (place == list ? ", from the open list" : ""));
+                const bool ours = std::string(name) == "About window";
+                tk::setIndex(list, 1);
+                QWindow* window = typeInto();
+                ASSERT_NE(window, nullptr);
+                seen().clear();
+                openedOnF9 = 0;
+                openOnF9 = open;
+                // Answers every dialog that comes (a wrong program shows more than one). A file
+                // dialog keeps a typed blank; Esc then closes it, as the user would.
+                QTimer answerer;
+                QObject::connect(&answerer, &QTimer::timeout, [key = key] {
+                    QWidget* dialog = QApplication::activeModalWidget();
+                    if (!dialog || !dialog->isActiveWindow()) return;
+                    QTest::keyClick(dialog->windowHandle(), key);
+                    if (dialog->isVisible()) QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+                });
+                if (!ours) answerer.start(5);
+                QTest::keyClick(window, Qt::Key_F9);
+                if (ours) {
+                    ASSERT_EQ(tk::getFocusControl(), about);
+                    pressKey(key);
+                    tk::widgetOf(about)->close();
+                }
+                openOnF9 = nullptr;
+                EXPECT_EQ(openedOnF9, 1);
+                std::vector<std::pair<int, int>> expected = {{place, 120}};
+                if (ours) expected.emplace_back(about, vk);
+                EXPECT_EQ(keyDowns(), expected);
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+                EXPECT_TRUE(eventsOf(tk::Change).empty());
+                EXPECT_EQ(tk::getIndex(list), 1);
             }
-            openOnF9 = nullptr;
-            EXPECT_EQ(openedOnF9, 1);
-            std::vector<std::pair<int, int>> expected = {{label, 120}};
-            if (ours) expected.emplace_back(about, vk);
-            EXPECT_EQ(keyDowns(), expected);
         }
     }
 }
