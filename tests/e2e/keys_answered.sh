@@ -23,6 +23,18 @@ shownDuring() {
     echo "$ids" | tr ' ' '\n' | sed '/^$/d' | sort -u
 }
 
+# F9, its clipboard box answered with Return: the box closes and does not come back.
+f9AnsweredOnce() {
+    local box again
+    xdotool key F9
+    box=$(window "Clipboard #1")
+    focus "$box"
+    xdotool key Return
+    gone "$box" || fail "the clipboard box ($1) did not close on Return"
+    again=$(shownDuring "Clipboard #1" 20)
+    [ -z "$again" ] || fail "F9 ($1) answered with Return showed its box again ($(echo "$again" | wc -l) more)"
+}
+
 startProgram
 
 # Foreground tile 20 picked: the focus is on the tile label, the pointer over the group.
@@ -30,25 +42,13 @@ tile=20
 clickAt $((410 + 16 * (tile % 18) + 8)) $((215 + 16 * (tile / 18) + 8))
 focus "$main"
 
-xdotool key F9
-box=$(window "Clipboard #1")
-focus "$box"
-xdotool key Return
-gone "$box" || fail "the clipboard box did not close on Return"
-again=$(shownDuring "Clipboard #1" 20)
-[ -z "$again" ] || fail "F9 answered with Return showed its box again ($(echo "$again" | wc -l) more)"
+f9AnsweredOnce "focus on the tile label"
 
 # The same with the top list's drop-down open: the list keeps the focus, so F9 is its key; the
 # box closes the list and takes the Return.
 focus "$main"
 clickAt 472 65
-xdotool key F9
-box=$(window "Clipboard #1")
-focus "$box"
-xdotool key Return
-gone "$box" || fail "the clipboard box shown from the open list did not close on Return"
-again=$(shownDuring "Clipboard #1" 20)
-[ -z "$again" ] || fail "F9 in the open list answered with Return showed its box again"
+f9AnsweredOnce "top list open"
 
 # Blocks entry from the right: toggled, so the resource is modified; the pointer stays over
 # the foreground group, where an Esc that reached the program would revert the tile.
