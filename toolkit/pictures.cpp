@@ -133,7 +133,8 @@ void noteWrite(Object* o, const QRect& rect) {
 // Writes rows into one rectangle of a destination. On a client surface that already holds
 // pixels there, only the 16-pixel chunks that differ are copied, and the changed 16 x 16 cells
 // are marked for the screen: consecutive rows of cells with the same pattern make one band of
-// rectangles, so a changed band stays one rectangle and moved lines a few strips.
+// rectangles, so a changed band stays one rectangle and moved lines a few strips; a change that
+// fills most of its bounds, as a scroll's, one rectangle.
 class Writer {
   public:
     Writer(int id, QImage& image, QRect target, const Object::Copy& copy)
@@ -188,11 +189,7 @@ class Writer {
         } else {
             endCellRow(target_.bottom() + 1);
             endBand(target_.bottom() + 1);
-            if (!rects_.empty()) {
-                QRegion changed;
-                changed.setRects(rects_.data(), int(rects_.size()));
-                o_->dirty += changed;
-            }
+            o_->dirty += changedRegion();
         }
         if (copy_.source) o_->copies.push_back(copy_);
         cover(id_, o_, target_);
@@ -209,6 +206,22 @@ class Writer {
         }
         cellMask_ = 0;
         cellTop_ = y;
+    }
+
+    // The changed cells for the screen. Each rectangle costs the window system a request of its
+    // own, so changed cells that fill at least half of their bounding rectangle go as that one
+    // rectangle (the cells between them hold what the screen shows already); sparse ones stay apart.
+    QRegion changedRegion() const {
+        QRect bounds;
+        long long area = 0;
+        for (const QRect& r : rects_) {
+            bounds |= r;
+            area += (long long)r.width() * r.height();
+        }
+        if (2 * area >= (long long)bounds.width() * bounds.height()) return QRegion(bounds);
+        QRegion changed;
+        changed.setRects(rects_.data(), int(rects_.size()));
+        return changed;
     }
 
     void endBand(int y) {

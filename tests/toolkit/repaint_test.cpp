@@ -61,18 +61,25 @@ struct Editorish {
         bgPic = tk::create(tk::PIXMAP, "", 0, 0, 0, 288, 416);
         fgPic = tk::create(tk::PIXMAP, "", 0, 0, 0, kViewW, kViewH);
         sheet = tk::create(tk::PIXMAP, "", 0, 0, 0, 576, 1600);
-        std::vector<tk::Shape> tiles;
-        for (int t = 0; t < 36 * 100; ++t) {
-            tiles.push_back(tk::PenColor{t % 251, (t / 7) % 253, 40 + t % 200});
-            tiles.push_back(
-                tk::ShapeRect{1, 16 * (t % 36), 16 * (t / 36), 16 * (t % 36) + 16, 16 * (t / 36) + 16});
-        }
-        tk::drawShapeList(sheet, tiles);
+        drawSheet();
         tk::blitWhole(bgPic, 0, 0, sheet);
         compose();
         self() = this;
         tk::attachHandler(win, tk::Paint, [](int, int, const std::vector<int>&) { self()->paint(); });
         tk::openWindow(win, 0);
+    }
+
+    // Each tile a colour of its own; a column c for which steady(c) holds one colour from top to
+    // bottom, as runs of blank tiles in a real sheet, so that a scroll leaves its cells unchanged.
+    void drawSheet(bool (*steady)(int column) = nullptr) {
+        std::vector<tk::Shape> tiles;
+        for (int t = 0; t < 36 * 100; ++t) {
+            const int c = t % 36;
+            tiles.push_back(steady && steady(c) ? tk::PenColor{9, 9, 9 + c}
+                                                : tk::PenColor{t % 251, (t / 7) % 253, 40 + t % 200});
+            tiles.push_back(tk::ShapeRect{1, 16 * c, 16 * (t / 36), 16 * c + 16, 16 * (t / 36) + 16});
+        }
+        tk::drawShapeList(sheet, tiles);
     }
 
     static Editorish*& self() {
@@ -187,6 +194,51 @@ TEST_F(RepaintTest, AWheelStepUpdatesTheViewBandAndPaintsNothingBeneathIt) {
             ASSERT_EQ(shown.pixel(band.boundingRect().left() + x, band.boundingRect().top() + y),
                       picture.pixel(x, y))
                 << x << "," << y;
+}
+
+// A scroll of a sheet with steady columns: the cells it changes go to the screen as their
+// bounding rectangle when they fill at least half of it (one request to the window system
+// instead of a strip per run of changed cells), else as they are.
+TEST_F(RepaintTest, AChangeFillingMostOfItsBoundsIsShownAsOneRectangle) {
+    struct Case {
+        const char* name;
+        bool (*steady)(int column);
+        bool oneRectangle;
+    } cases[] = {
+        {"two thirds of the columns change", [](int c) { return c % 3 == 0; }, true},
+        {"a third of the columns change", [](int c) { return c % 3 != 0; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.drawSheet(c.steady);
+        editor.scroll = 0;
+        editor.compose();
+        editor.repaintFg();
+        const QImage before = screen(editor.top());
+        editor.scroll = 32;
+        editor.compose();
+        recorder.clear();
+        editor.repaintFg();
+        const QRegion painted = recorder.painted;  // before the grab paints the window
+        const QImage after = screen(editor.top());
+        const QRegion changed = differing(before, after);
+        ASSERT_FALSE(changed.isEmpty());
+        EXPECT_TRUE((changed - painted).isEmpty()) << area(changed - painted) << " changed pixels unpainted";
+        const QRect bounds = changed.boundingRect();
+        if (c.oneRectangle) {
+            EXPECT_EQ(painted.rectCount(), 1);
+            EXPECT_GT(area(painted - changed), 0) << "the steady cells between go along";
+            EXPECT_TRUE(QRect(bounds.adjusted(-16, -16, 16, 16)).contains(painted.boundingRect()));
+        } else {
+            EXPECT_GT(painted.rectCount(), 4);
+            EXPECT_LT(area(painted), (long long)bounds.width() * bounds.height() / 2);
+        }
+        const QImage picture = tk::imageOf(editor.fgPic);
+        const QPoint view = editor.inFg(QRect(kViewX, kViewY, 1, 1)).topLeft();
+        for (int y = 0; y < kViewH; y += 3)
+            for (int x = 0; x < kViewW; x += 3)
+                ASSERT_EQ(after.pixel(view.x() + x, view.y() + y), picture.pixel(x, y)) << x << "," << y;
+    }
 }
 
 }  // namespace
