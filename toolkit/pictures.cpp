@@ -118,6 +118,18 @@ bool holdsCopy(int dest, const Object::Copy& copy) {
     return isSurface(o) && std::find(o->copies.begin(), o->copies.end(), copy) != o->copies.end();
 }
 
+// A copy into a picture: whether it moved the pixels of the copy before.
+void noteCopyIntoPicture(Object* o, const Object::Copy& copy) {
+    const Object::Copy& last = o->lastCopy;
+    o->moved = last.source == copy.source && last.rect == copy.rect && last.from != copy.from;
+    o->lastCopy = copy;
+}
+
+bool sourceMoved(int source) {
+    const Object* o = object(source);
+    return o && o->kind == Kind::Picture && o->moved;
+}
+
 // A write into `rect` of a destination: a picture has changed; a surface's copies there are gone.
 void noteWrite(Object* o, const QRect& rect) {
     if (!isSurface(o)) {
@@ -141,10 +153,13 @@ class Writer {
         : id_(id), rows_(image), target_(target), copy_(copy), o_(object(id)) {
         noteWrite(o_, target);
         if (!isSurface(o_)) {
+            if (o_->kind == Kind::Picture && copy.source) noteCopyIntoPicture(o_, copy);
             o_ = nullptr;
             return;
         }
-        compare_ = (QRegion(target) - o_->used).isEmpty();
+        // Comparing finds the few cells that changed where the surface holds pixels already; a
+        // source that moved changed nearly all of them.
+        compare_ = (QRegion(target) - o_->used).isEmpty() && !sourceMoved(copy.source);
         if (!compare_) return;
         chunk_ = std::max(kCell, (target.width() + 63) / 64);
         chunks_ = (target.width() + chunk_ - 1) / chunk_;

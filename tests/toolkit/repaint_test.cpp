@@ -69,14 +69,16 @@ struct Editorish {
         tk::openWindow(win, 0);
     }
 
-    // Each tile a colour of its own; a column c for which steady(c) holds one colour from top to
-    // bottom, as runs of blank tiles in a real sheet, so that a scroll leaves its cells unchanged.
-    void drawSheet(bool (*steady)(int column) = nullptr) {
+    // Each tile a colour of its own, `shade` telling two drawings apart; a column c for which
+    // steady(c) holds one colour from top to bottom in both, as runs of blank tiles in a real
+    // sheet, so that neither a scroll nor a new shade changes its cells.
+    void drawSheet(bool (*steady)(int column) = nullptr, int shade = 0) {
         std::vector<tk::Shape> tiles;
         for (int t = 0; t < 36 * 100; ++t) {
             const int c = t % 36;
-            tiles.push_back(steady && steady(c) ? tk::PenColor{9, 9, 9 + c}
-                                                : tk::PenColor{t % 251, (t / 7) % 253, 40 + t % 200});
+            tiles.push_back(steady && steady(c)
+                                ? tk::PenColor{9, 9, 9 + c}
+                                : tk::PenColor{t % 251, (t / 7 + 50 * shade) % 253, 40 + t % 200});
             tiles.push_back(tk::ShapeRect{1, 16 * c, 16 * (t / 36), 16 * c + 16, 16 * (t / 36) + 16});
         }
         tk::drawShapeList(sheet, tiles);
@@ -196,17 +198,19 @@ TEST_F(RepaintTest, AWheelStepUpdatesTheViewBandAndPaintsNothingBeneathIt) {
                 << x << "," << y;
 }
 
-// A scroll of a sheet with steady columns: the cells it changes go to the screen as their
-// bounding rectangle when they fill at least half of it (one request to the window system
-// instead of a strip per run of changed cells), else as they are.
-TEST_F(RepaintTest, AChangeFillingMostOfItsBoundsIsShownAsOneRectangle) {
+// Cells that change go to the screen as their bounding rectangle when they fill at least half
+// of it (one request to the window system instead of a strip per run of changed cells), else as
+// they are; after a scroll, where hardly a cell stays, the view goes whole without comparing.
+TEST_F(RepaintTest, ChangesFillingMostOfTheirBoundsAndScrollsAreShownAsOneRectangle) {
     struct Case {
         const char* name;
         bool (*steady)(int column);
+        bool scroll;  // else the sheet is drawn anew in another shade
         bool oneRectangle;
     } cases[] = {
-        {"two thirds of the columns change", [](int c) { return c % 3 == 0; }, true},
-        {"a third of the columns change", [](int c) { return c % 3 != 0; }, false},
+        {"two thirds of the cells drawn anew", [](int c) { return c % 3 == 0; }, false, true},
+        {"a third of the cells drawn anew", [](int c) { return c % 3 != 0; }, false, false},
+        {"a scroll that changes a third of the cells", [](int c) { return c % 3 != 0; }, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,13 +219,19 @@ TEST_F(RepaintTest, AChangeFillingMostOfItsBoundsIsShownAsOneRectangle) {
         editor.compose();
         editor.repaintFg();
         const QImage before = screen(editor.top());
-        editor.scroll = 32;
+        if (c.scroll) {
+            editor.scroll = 32;
+        } else {
+            editor.drawSheet(c.steady, 1);
+        }
         editor.compose();
         recorder.clear();
         editor.repaintFg();
-        const QRegion painted = recorder.painted;  // before the grab paints the window
+        // Of the view; a new shade changes the previews too. Taken before the grab paints.
+        const QRect view = editor.inFg(QRect(kViewX, kViewY, kViewW, kViewH));
+        const QRegion painted = recorder.painted & view;
         const QImage after = screen(editor.top());
-        const QRegion changed = differing(before, after);
+        const QRegion changed = differing(before, after) & view;
         ASSERT_FALSE(changed.isEmpty());
         EXPECT_TRUE((changed - painted).isEmpty()) << area(changed - painted) << " changed pixels unpainted";
         const QRect bounds = changed.boundingRect();
@@ -234,10 +244,9 @@ TEST_F(RepaintTest, AChangeFillingMostOfItsBoundsIsShownAsOneRectangle) {
             EXPECT_LT(area(painted), (long long)bounds.width() * bounds.height() / 2);
         }
         const QImage picture = tk::imageOf(editor.fgPic);
-        const QPoint view = editor.inFg(QRect(kViewX, kViewY, 1, 1)).topLeft();
         for (int y = 0; y < kViewH; y += 3)
             for (int x = 0; x < kViewW; x += 3)
-                ASSERT_EQ(after.pixel(view.x() + x, view.y() + y), picture.pixel(x, y)) << x << "," << y;
+                ASSERT_EQ(after.pixel(view.left() + x, view.top() + y), picture.pixel(x, y)) << x << "," << y;
     }
 }
 
