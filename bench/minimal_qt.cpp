@@ -64,6 +64,8 @@ class Window : public QWidget {
         setWindowTitle("minimal Qt floor");
         setFixedSize(999, 645);
         setMouseTracking(true);  // moves are delivered, as to the editor's window
+        // A click would activate it (and deactivate the editor beside it), repainting both.
+        setWindowFlag(Qt::WindowDoesNotAcceptFocus);
         view_ = new ImageView(this, QRect(410, 215, kViewW, kViewH));
         tile_ = new ImageView(this, QRect(485, 93, 64, 64));
         mask_ = new ImageView(this, QRect(559, 93, 64, 64));
@@ -100,15 +102,17 @@ class Window : public QWidget {
         const QPoint p = event->position().toPoint() - view_->pos();
         if (!QRect(0, 0, kViewW / 2, kViewH).contains(p)) return;
         const int t = (p.y() + scroll_) / kTile * 18 + p.x() / kTile;
-        // The old cross-hair's lines are restored from the sheet, the new ones drawn.
-        QRegion changed;
+        // The old cross-hair's lines are restored from the sheet, the new ones drawn. The view
+        // repaints their bounding rectangle: one image put, where a region of lines would be
+        // dozens of rectangles, each a request of its own.
+        QRect changed;
         for (const QRect& r : crossHair()) {
             fillRect(r);
-            changed += r;
+            changed |= r;
         }
         current_ = t;
         drawCrossHair();
-        for (const QRect& r : crossHair()) changed += r;
+        for (const QRect& r : crossHair()) changed |= r;
         view_->update(changed);
         tileLabel_->setText(QString("Current Tile = $ %1").arg(t, 3, 16, QChar('0')).toUpper());
         timeLabel_->setText(QString("%1 units").arg(t % 256));

@@ -41,6 +41,7 @@ struct Sample {
     double done = 0;       // last damage, or the second ping's answer when nothing was drawn
     double marker = 0;     // the second ping's answer
     long long pixels = 0;  // damaged area reported
+    int rects = 0;         // damage rectangles reported: about one per image put
 };
 
 class Bench {
@@ -88,6 +89,7 @@ class Bench {
                         continue;
                     }
                     s.pixels += (long long)d->area.width * d->area.height;
+                    ++s.rects;
                     lastDamage = Clock::now();
                 } else if (e.type == ClientMessage && e.xclient.message_type == protocols_ &&
                            Atom(e.xclient.data.l[0]) == ping_ && e.xclient.data.l[1] == serial &&
@@ -254,28 +256,32 @@ int main(int argc, char** argv) {
     const double band = memcpyBand(rounds);
     const double trip = median(trips);
 
-    std::printf("Time: median of the rounds; ratio: to the memcpy; floor: the minimal Qt program's\n");
-    std::printf("%-26s %9s %7s %10s %7s %12s %10s %13s %8s\n", "case", "time us", "ratio", "floor us",
-                "ratio", "to floor", "marker us", "pixels drawn", "drew");
+    std::printf(
+        "Medians of the rounds; ratio: to the memcpy; floor: the minimal Qt program; rects: damage\n");
+    std::printf("rectangles (about one image put each); marker: the second ping's answer\n");
+    std::printf("%-26s %9s %7s %9s %7s %9s %9s %10s %7s %7s %8s\n", "case", "time us", "ratio", "floor us",
+                "ratio", "to floor", "marker us", "pixels", "rects", "floor", "drew");
     std::printf("%-26s %9.1f %7.2f\n", "memcpy 576x416 RGB32 band", band, 1.0);
     std::printf("%-26s %9.1f %7.2f\n", "X round trip", trip, trip / band);
     for (const Case& c : cases) {
-        double done[2] = {}, marker = 0, pixels = 0;
+        double done[2] = {}, rects[2] = {}, marker = 0, pixels = 0;
         int drew = 0;
         for (int t = 0; t < 2; ++t) {
-            std::vector<double> times, markers, areas;
+            std::vector<double> times, markers, areas, counts;
             for (const Sample& s : c.samples[t]) {
                 times.push_back(s.done);
                 markers.push_back(s.marker);
                 areas.push_back(double(s.pixels));
+                counts.push_back(s.rects);
                 if (t == 0) drew += s.pixels > 0;
             }
             done[t] = median(times);
+            rects[t] = median(counts);
             if (t == 0) marker = median(markers), pixels = median(areas);
         }
-        std::printf("%-26s %9.1f %7.2f %10.1f %7.2f %11.2fx %10.1f %13.0f %4d/%d\n", c.name.c_str(), done[0],
-                    done[0] / band, done[1], done[1] / band, done[0] / done[1], marker, pixels, drew,
-                    int(c.samples[0].size()));
+        std::printf("%-26s %9.1f %7.2f %9.1f %7.2f %8.2fx %9.1f %10.0f %7.0f %7.0f %4d/%d\n", c.name.c_str(),
+                    done[0], done[0] / band, done[1], done[1] / band, done[0] / done[1], marker, pixels,
+                    rects[0], rects[1], drew, int(c.samples[0].size()));
     }
     std::printf("damage rectangles after a marker (0 when the marker is sound): %ld\n",
                 program.lateDamage + minimal.lateDamage);
