@@ -145,8 +145,9 @@ void noteWrite(Object* o, const QRect& rect) {
 // Writes rows into one rectangle of a destination. On a client surface that already holds
 // pixels there, only the 16-pixel chunks that differ are copied, and the changed 16 x 16 cells
 // are marked for the screen: consecutive rows of cells with the same pattern make one band of
-// rectangles, so a changed band stays one rectangle and moved lines a few strips; a change that
-// fills most of its bounds, as a scroll's, one rectangle.
+// rectangles, so a changed band stays one rectangle and moved lines a few strips; changed cells
+// that fill most of their bounds go as one rectangle. A copy of a source that moved is not
+// compared: its whole rectangle goes.
 class Writer {
   public:
     Writer(int id, QImage& image, QRect target, const Object::Copy& copy)
