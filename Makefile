@@ -57,9 +57,10 @@ fuzz-smoke: fuzz-build
 	bash fuzz/run-fuzzers.sh $(FUZZ_BUILD) 10
 
 # Per-event costs of the editor, each beside the same run's reference (memcpy of a view band):
-# in-process on an exposed window, then the built program's events through the X server.
-XVFB_BENCH = xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp"
+# in-process on an exposed window, then the built program's events through the X server, beside
+# the same events to a minimal Qt program (a screen tall enough for both windows).
+XVFB_BENCH = xvfb-run -a -s "-screen 0 1280x2048x24 -nolisten tcp"
 bench: build
 	QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= $(XVFB_BENCH) $(BUILD)/bench/editor_bench
 	QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= $(XVFB_BENCH) bash bench/e2e_bench.sh \
-		$(BUILD)/app/velmora $(BUILD)/tools/make_samples $(BUILD)/bench/x_event_bench
+		$(BUILD)/app/velmora $(BUILD)/tools/make_samples $(BUILD)/bench/x_event_bench $(BUILD)/bench/minimal_qt

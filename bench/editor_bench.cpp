@@ -38,7 +38,7 @@ QWidget* mainWidget() {
     return vtest::widget(velmora::mainWin);
 }
 
-// The pointer's place as the window system knows it: a pick reads it, not the event's point.
+// The pointer's place as the window system knows it, where the case's events then go.
 // Placing it is set-up, not the case: on xcb the warp comes back as a move of its own.
 void placePointer(QPoint point) {
     const QPoint global = mainWidget()->mapToGlobal(point);

@@ -1,8 +1,10 @@
 // Per-event costs of the running program through the X server: each pointer event is injected
 // with XTest and timed until the program's window has been drawn, as XDamage reports it; beside
-// it, in the same run, a memcpy of one 576 x 416 RGB32 band and one X round trip.
+// it, in the same run, the same events to a floor program (bench/minimal_qt.cpp: the same
+// window geometry, the least Qt can do per event), a memcpy of one 576 x 416 RGB32 band and
+// one X round trip. The two windows must not overlap: the events go where the pointer is.
 //
-//   x_event_bench <window id> <rounds>
+//   x_event_bench <window id> <floor window id> <rounds>
 //
 // "Drawn" versus "nothing to draw": after the event the bench sends the window a _NET_WM_PING,
 // which Qt answers at once when it reads it, and after that answer a second one. Qt reads the
@@ -39,6 +41,7 @@ struct Sample {
     double done = 0;       // last damage, or the second ping's answer when nothing was drawn
     double marker = 0;     // the second ping's answer
     long long pixels = 0;  // damaged area reported
+    int rects = 0;         // damage rectangles reported: about one per image put
 };
 
 class Bench {
@@ -81,10 +84,16 @@ class Bench {
                 }
                 if (e.type == damageEvent + XDamageNotify) {
                     const auto* d = reinterpret_cast<XDamageNotifyEvent*>(&e);
+                    if (d->drawable != window_) {  // the other program's, late
+                        ++lateDamage;
+                        continue;
+                    }
                     s.pixels += (long long)d->area.width * d->area.height;
+                    ++s.rects;
                     lastDamage = Clock::now();
                 } else if (e.type == ClientMessage && e.xclient.message_type == protocols_ &&
-                           Atom(e.xclient.data.l[0]) == ping_ && e.xclient.data.l[1] == serial) {
+                           Atom(e.xclient.data.l[0]) == ping_ && e.xclient.data.l[1] == serial &&
+                           Window(e.xclient.data.l[2]) == window_) {
                     break;
                 }
             }
@@ -167,27 +176,29 @@ double memcpyBand(int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: x_event_bench <window id> <rounds>\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: x_event_bench <window id> <floor window id> <rounds>\n");
         return 2;
     }
     const Window window = Window(std::strtoul(argv[1], nullptr, 0));
-    const int rounds = std::max(1, std::atoi(argv[2]));
+    const Window floorWindow = Window(std::strtoul(argv[2], nullptr, 0));
+    const int rounds = std::max(1, std::atoi(argv[3]));
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy) {
         std::fprintf(stderr, "x_event_bench: no display\n");
         return 1;
     }
-    int event = 0, error = 0, major = 0, minor = 0;
+    int event = 0, error = 0, major = 0, minor = 0, damageEvent = 0;
     if (!XTestQueryExtension(dpy, &event, &error, &major, &minor)) {
         std::fprintf(stderr, "x_event_bench: no XTest\n");
         return 1;
     }
-    Bench bench(dpy, window);
-    if (!XDamageQueryExtension(dpy, &bench.damageEvent, &error)) {
+    if (!XDamageQueryExtension(dpy, &damageEvent, &error)) {
         std::fprintf(stderr, "x_event_bench: no XDamage\n");
         return 1;
     }
+    Bench program(dpy, window), minimal(dpy, floorWindow);
+    program.damageEvent = minimal.damageEvent = damageEvent;
 
     // Client points of the main window over the foreground view (picture at (410, 215)): two
     // tiles and a plain spot.
@@ -195,65 +206,85 @@ int main(int argc, char** argv) {
     const int tileBx = 410 + 16 * 4 + 8, tileBy = 215 + 16 * 2 + 8;  // tile 40
     const int spotX = 600, spotY = 400;
 
-    // `prepare` puts the pointer in place (measured, not recorded), `inject` is the case.
+    // `prepare` puts the pointer in place (measured, not recorded), `inject` is the case; each
+    // runs on the program and then on the floor, round after round.
     struct Case {
         std::string name;
-        std::function<void(int)> prepare, inject;
-        std::vector<Sample> samples;
+        std::function<void(Bench&, int)> prepare, inject;
+        std::vector<Sample> samples[2];
     };
-    auto nothing = [](int) {};
+    auto nothing = [](Bench&, int) {};
+    auto toSpot = [&](Bench& b, int) { b.move(spotX, spotY); };
     std::vector<Case> cases = {
-        {"marker alone (no event)", nothing, nothing, {}},
-        {"plain move", nothing, [&](int i) { bench.move(spotX + (i & 1), spotY); }, {}},
+        {"marker alone (no event)", toSpot, nothing, {}},
+        {"plain move", toSpot, [&](Bench& b, int) { b.move(spotX + 1, spotY); }, {}},
         {"pick (press and release)",
-         [&](int i) { bench.move(i & 1 ? tileBx : tileAx, i & 1 ? tileBy : tileAy); },
-         [&](int) {
-             bench.button(1, true);
-             bench.button(1, false);
+         [&](Bench& b, int i) { b.move(i & 1 ? tileBx : tileAx, i & 1 ? tileBy : tileAy); },
+         [&](Bench& b, int) {
+             b.button(1, true);
+             b.button(1, false);
          },
          {}},
         // Away from the user, then back, so that every notch scrolls; a notch is a press and a release.
         {"wheel step",
-         [&](int) { bench.move(spotX, spotY); },
-         [&](int i) {
-             const unsigned b = i & 1 ? 4 : 5;
-             bench.button(b, true);
-             bench.button(b, false);
+         toSpot,
+         [&](Bench& b, int i) {
+             const unsigned button = i & 1 ? 4 : 5;
+             b.button(button, true);
+             b.button(button, false);
          },
          {}},
     };
 
-    bench.move(spotX, spotY);
-    bench.measure([] {});
+    Bench* targets[2] = {&program, &minimal};
+    for (Bench* b : targets) {
+        b->move(spotX, spotY);
+        b->measure([] {});
+    }
     for (int i = 0; i < rounds; ++i) {
         for (Case& c : cases) {
-            bench.measure([&] { c.prepare(i); });
-            c.samples.push_back(bench.measure([&] { c.inject(i); }));
+            for (int t = 0; t < 2; ++t) {
+                Bench& b = *targets[t];
+                b.measure([&] { c.prepare(b, i); });
+                c.samples[t].push_back(b.measure([&] { c.inject(b, i); }));
+            }
         }
     }
 
     std::vector<double> trips;
-    for (int i = 0; i < rounds; ++i) trips.push_back(bench.roundTrip());
+    for (int i = 0; i < rounds; ++i) trips.push_back(program.roundTrip());
     const double band = memcpyBand(rounds);
     const double trip = median(trips);
 
-    std::printf("%-28s %10s %8s %12s %14s %10s\n", "case (median of rounds)", "time us", "ratio", "marker us",
-                "pixels drawn", "drew");
-    std::printf("%-28s %10.1f %8.2f\n", "memcpy 576x416 RGB32 band", band, 1.0);
-    std::printf("%-28s %10.1f %8.2f\n", "X round trip", trip, trip / band);
+    std::printf(
+        "Medians of the rounds; ratio: to the memcpy; floor: the minimal Qt program; rects: damage\n");
+    std::printf("rectangles (about one image put each); marker: the second ping's answer\n");
+    std::printf("%-26s %9s %7s %9s %7s %9s %9s %10s %7s %7s %8s\n", "case", "time us", "ratio", "floor us",
+                "ratio", "to floor", "marker us", "pixels", "rects", "floor", "drew");
+    std::printf("%-26s %9.1f %7.2f\n", "memcpy 576x416 RGB32 band", band, 1.0);
+    std::printf("%-26s %9.1f %7.2f\n", "X round trip", trip, trip / band);
     for (const Case& c : cases) {
-        std::vector<double> done, marker, pixels;
+        double done[2] = {}, rects[2] = {}, marker = 0, pixels = 0;
         int drew = 0;
-        for (const Sample& s : c.samples) {
-            done.push_back(s.done);
-            marker.push_back(s.marker);
-            pixels.push_back(double(s.pixels));
-            drew += s.pixels > 0;
+        for (int t = 0; t < 2; ++t) {
+            std::vector<double> times, markers, areas, counts;
+            for (const Sample& s : c.samples[t]) {
+                times.push_back(s.done);
+                markers.push_back(s.marker);
+                areas.push_back(double(s.pixels));
+                counts.push_back(s.rects);
+                if (t == 0) drew += s.pixels > 0;
+            }
+            done[t] = median(times);
+            rects[t] = median(counts);
+            if (t == 0) marker = median(markers), pixels = median(areas);
         }
-        std::printf("%-28s %10.1f %8.2f %12.1f %14.0f %6d/%d\n", c.name.c_str(), median(done),
-                    median(done) / band, median(marker), median(pixels), drew, int(c.samples.size()));
+        std::printf("%-26s %9.1f %7.2f %9.1f %7.2f %8.2fx %9.1f %10.0f %7.0f %7.0f %4d/%d\n", c.name.c_str(),
+                    done[0], done[0] / band, done[1], done[1] / band, done[0] / done[1], marker, pixels,
+                    rects[0], rects[1], drew, int(c.samples[0].size()));
     }
-    std::printf("damage rectangles after a marker (0 when the marker is sound): %ld\n", bench.lateDamage);
+    std::printf("damage rectangles after a marker (0 when the marker is sound): %ld\n",
+                program.lateDamage + minimal.lateDamage);
     XCloseDisplay(dpy);
     return 0;
 }

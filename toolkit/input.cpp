@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QWindow>
+#include <optional>
 
 #include "toolkit/dispatch.h"
 #include "toolkit/registry.h"
@@ -62,6 +63,21 @@ std::vector<int> mouseParams(QEvent::Type type, Qt::MouseButton button, Qt::Mous
 
 namespace {
 
+// While a pointer event is dispatched, the pointer is where that event says: asking the window
+// system instead would cost a round trip on X for every event. Empty outside such a dispatch.
+std::optional<QPoint> eventPointer;
+
+// Holds the event's point for one dispatch and forgets it on every way out, a nested one's
+// included: a handler that runs a loop of its own (a message box) sees other events meanwhile,
+// and the pointer has moved on by the time it returns.
+class PointerEventScope {
+  public:
+    explicit PointerEventScope(QPointF global) { eventPointer = global.toPoint(); }
+    ~PointerEventScope() { eventPointer.reset(); }
+    PointerEventScope(const PointerEventScope&) = delete;
+    PointerEventScope& operator=(const PointerEventScope&) = delete;
+};
+
 QWidget* windowWidgetOf(QWidget* from, int* windowId) {
     *windowId = windowOf(ownerId(from));
     Object* o = object(*windowId);
@@ -78,7 +94,9 @@ void forwardMouse(QWidget* from, QMouseEvent* event) {
     QPoint p = from->mapTo(target, event->position().toPoint());
     std::vector<int> params =
         mouseParams(event->type(), event->button(), event->buttons(), event->modifiers(), p);
-    if (!params.empty()) dispatch(window, Mouse, params);
+    if (params.empty()) return;
+    PointerEventScope scope(event->globalPosition());
+    dispatch(window, Mouse, params);
 }
 
 int wholeNotches(int delta) {
@@ -103,6 +121,7 @@ void forwardWheel(QWidget* from, QWheelEvent* event) {
     QWidget* target = windowWidgetOf(from, &window);
     if (!target) return;
     QPoint p = from->mapTo(target, event->position().toPoint());
+    PointerEventScope scope(event->globalPosition());
     dispatch(window, Mouse,
              mouseParams(QEvent::Wheel, Qt::NoButton, event->buttons(), event->modifiers(), p, delta));
 }
@@ -247,7 +266,7 @@ int getFocusControl() {
 }
 
 Point getCursorScreenPos() {
-    QPoint p = QCursor::pos();
+    const QPoint p = eventPointer ? *eventPointer : QCursor::pos();
     return {p.x(), p.y()};
 }
 

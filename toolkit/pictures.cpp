@@ -118,6 +118,18 @@ bool holdsCopy(int dest, const Object::Copy& copy) {
     return isSurface(o) && std::find(o->copies.begin(), o->copies.end(), copy) != o->copies.end();
 }
 
+// A copy into a picture: whether it moved the pixels of the copy before.
+void noteCopyIntoPicture(Object* o, const Object::Copy& copy) {
+    const Object::Copy& last = o->lastCopy;
+    o->moved = last.source == copy.source && last.rect == copy.rect && last.from != copy.from;
+    o->lastCopy = copy;
+}
+
+bool sourceMoved(int source) {
+    const Object* o = object(source);
+    return o && o->kind == Kind::Picture && o->moved;
+}
+
 // A write into `rect` of a destination: a picture has changed; a surface's copies there are gone.
 void noteWrite(Object* o, const QRect& rect) {
     if (!isSurface(o)) {
@@ -133,17 +145,22 @@ void noteWrite(Object* o, const QRect& rect) {
 // Writes rows into one rectangle of a destination. On a client surface that already holds
 // pixels there, only the 16-pixel chunks that differ are copied, and the changed 16 x 16 cells
 // are marked for the screen: consecutive rows of cells with the same pattern make one band of
-// rectangles, so a changed band stays one rectangle and moved lines a few strips.
+// rectangles, so a changed band stays one rectangle and moved lines a few strips; changed cells
+// that fill most of their bounds go as one rectangle. A copy of a source that moved is not
+// compared: its whole rectangle goes.
 class Writer {
   public:
     Writer(int id, QImage& image, QRect target, const Object::Copy& copy)
         : id_(id), rows_(image), target_(target), copy_(copy), o_(object(id)) {
         noteWrite(o_, target);
         if (!isSurface(o_)) {
+            if (o_->kind == Kind::Picture && copy.source) noteCopyIntoPicture(o_, copy);
             o_ = nullptr;
             return;
         }
-        compare_ = (QRegion(target) - o_->used).isEmpty();
+        // Comparing finds the few cells that changed where the surface holds pixels already; a
+        // source that moved changed nearly all of them.
+        compare_ = (QRegion(target) - o_->used).isEmpty() && !sourceMoved(copy.source);
         if (!compare_) return;
         chunk_ = std::max(kCell, (target.width() + 63) / 64);
         chunks_ = (target.width() + chunk_ - 1) / chunk_;
@@ -188,11 +205,7 @@ class Writer {
         } else {
             endCellRow(target_.bottom() + 1);
             endBand(target_.bottom() + 1);
-            if (!rects_.empty()) {
-                QRegion changed;
-                changed.setRects(rects_.data(), int(rects_.size()));
-                o_->dirty += changed;
-            }
+            o_->dirty += changedRegion();
         }
         if (copy_.source) o_->copies.push_back(copy_);
         cover(id_, o_, target_);
@@ -209,6 +222,22 @@ class Writer {
         }
         cellMask_ = 0;
         cellTop_ = y;
+    }
+
+    // The changed cells for the screen. Each rectangle costs the window system a request of its
+    // own, so changed cells that fill at least half of their bounding rectangle go as that one
+    // rectangle (the cells between them hold what the screen shows already); sparse ones stay apart.
+    QRegion changedRegion() const {
+        QRect bounds;
+        long long area = 0;
+        for (const QRect& r : rects_) {
+            bounds |= r;
+            area += (long long)r.width() * r.height();
+        }
+        if (2 * area >= (long long)bounds.width() * bounds.height()) return QRegion(bounds);
+        QRegion changed;
+        changed.setRects(rects_.data(), int(rects_.size()));
+        return changed;
     }
 
     void endBand(int y) {

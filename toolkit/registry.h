@@ -42,6 +42,11 @@ struct Object {
         friend bool operator==(const Copy&, const Copy&) = default;
     };
     std::vector<Copy> copies;
+    // Of a picture: its last copy from another picture or bitmap, and whether that copy took
+    // the same rectangle as the one before from elsewhere in the same source (a scroll): then
+    // hardly a pixel of it is as before, and a surface copies it without comparing.
+    Copy lastCopy;
+    bool moved = false;
     QRgb pen = 0xff000000;
     Size outer;  // a WINDOW's outer size as create() was given it
 };

@@ -1,6 +1,6 @@
 // Mouse commands over the running editor's tile views, driven with real Qt input: the
-// pointer is placed with QCursor (the pick reads it anew) and the buttons go through the
-// main window's QWindow, so pointer moves carry the buttons and keys held.
+// pointer is placed with QCursor and the buttons go there through the main window's QWindow,
+// so pointer moves carry the buttons and keys held.
 
 #include "editor/mouse.h"
 

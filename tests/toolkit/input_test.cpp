@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "tests/support/qt_access.h"
 #include "tests/toolkit/recorder.h"
@@ -649,6 +650,90 @@ TEST(Pointer, PositionsAreReadAnewAndTheLastColumnAndRowAreOutside) {
         EXPECT_EQ(tk::isScreenPointInControl(group, origin.x + c.dx, origin.y + c.dy), c.inside)
             << c.dx << "," << c.dy;
     }
+}
+
+// A pointer event's handlers see the pointer where the event says, wherever the window system's
+// pointer is by then; outside such an event, and after a nested one returned, the pointer itself.
+struct PointerReads {
+    int group = 0;
+    QWidget* nestedTarget = nullptr;  // receives one nested move at nestedAt, once
+    QPoint nestedAt;
+    std::vector<tk::Point> screen, relative;
+
+    static PointerReads& now() {
+        static PointerReads reads;
+        return reads;
+    }
+    void read() {
+        screen.push_back(tk::getCursorScreenPos());
+        relative.push_back(tk::getPointerRelPos(group));
+    }
+    static void onMouse(int, int, const std::vector<int>&) {
+        PointerReads& r = now();
+        r.read();
+        if (QWidget* target = std::exchange(r.nestedTarget, nullptr)) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(r.nestedAt), QPointF(target->mapToGlobal(r.nestedAt)),
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &move);
+            r.read();
+        }
+    }
+};
+
+TEST(Pointer, HandlersOfAPointerEventSeeTheEventsPoint) {
+    int win = shownWindow();
+    int group = tk::create(tk::GROUP, "View", win, 95, 5, 300, 400);
+    tk::attachHandler(win, tk::Mouse, PointerReads::onMouse);
+    PointerReads& reads = PointerReads::now();
+    reads.group = group;
+    const tk::Point origin = tk::clientOrigin(group);
+    const QPoint cursor(origin.x + 250, origin.y + 300);
+    QCursor::setPos(cursor);
+    QApplication::processEvents();  // the platform's own move there, before the cases
+    const tk::Point real{cursor.x(), cursor.y()};
+    QWidget* groupWidget = tk::widgetOf(group);
+    QWindow* w = handleOf(win);
+    const QPoint p = inWindow(group, {40, 60});
+
+    struct Case {
+        const char* name;
+        std::function<void()> send;
+        tk::Point at;  // in the group
+    } cases[] = {
+        {"move", [&] { QTest::mouseMove(w, p); }, {40, 60}},
+        {"press", [&] { QTest::mousePress(w, Qt::LeftButton, {}, p + QPoint(3, 0)); }, {43, 60}},
+        {"release", [&] { QTest::mouseRelease(w, Qt::LeftButton, {}, p + QPoint(3, 0)); }, {43, 60}},
+        {"wheel",
+         [&] {
+             QWheelEvent e(QPointF(20, 30), groupWidget->mapToGlobal(QPointF(20, 30)), QPoint(),
+                           QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(groupWidget, &e);
+         },
+         {20, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reads.screen.clear();
+        reads.relative.clear();
+        c.send();
+        ASSERT_FALSE(reads.relative.empty());
+        for (const tk::Point& r : reads.relative) EXPECT_EQ(r, c.at);
+        for (const tk::Point& s : reads.screen)
+            EXPECT_EQ(s, (tk::Point{origin.x + c.at.x, origin.y + c.at.y}));
+        ASSERT_EQ(QCursor::pos(), cursor);  // the events never moved the pointer itself
+        EXPECT_EQ(tk::getCursorScreenPos(), real);
+    }
+
+    // A nested pointer event sees its own point; the outer handler, once it has returned, the
+    // pointer itself, and so does everyone after.
+    reads.screen.clear();
+    reads.relative.clear();
+    reads.nestedTarget = groupWidget;
+    reads.nestedAt = QPoint(70, 80);
+    QTest::mouseMove(w, p + QPoint(0, 5));
+    EXPECT_EQ(reads.relative, (std::vector<tk::Point>{{40, 65}, {70, 80}, {250, 300}}));
+    EXPECT_EQ(tk::getCursorScreenPos(), real);
+    EXPECT_EQ(tk::getPointerRelPos(group), (tk::Point{250, 300}));
 }
 
 }  // namespace

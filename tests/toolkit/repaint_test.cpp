@@ -61,18 +61,27 @@ struct Editorish {
         bgPic = tk::create(tk::PIXMAP, "", 0, 0, 0, 288, 416);
         fgPic = tk::create(tk::PIXMAP, "", 0, 0, 0, kViewW, kViewH);
         sheet = tk::create(tk::PIXMAP, "", 0, 0, 0, 576, 1600);
-        std::vector<tk::Shape> tiles;
-        for (int t = 0; t < 36 * 100; ++t) {
-            tiles.push_back(tk::PenColor{t % 251, (t / 7) % 253, 40 + t % 200});
-            tiles.push_back(
-                tk::ShapeRect{1, 16 * (t % 36), 16 * (t / 36), 16 * (t % 36) + 16, 16 * (t / 36) + 16});
-        }
-        tk::drawShapeList(sheet, tiles);
+        drawSheet();
         tk::blitWhole(bgPic, 0, 0, sheet);
         compose();
         self() = this;
         tk::attachHandler(win, tk::Paint, [](int, int, const std::vector<int>&) { self()->paint(); });
         tk::openWindow(win, 0);
+    }
+
+    // Each tile a colour of its own, `shade` telling two drawings apart; a column c for which
+    // steady(c) holds one colour from top to bottom in both, as runs of blank tiles in a real
+    // sheet, so that neither a scroll nor a new shade changes its cells.
+    void drawSheet(bool (*steady)(int column) = nullptr, int shade = 0) {
+        std::vector<tk::Shape> tiles;
+        for (int t = 0; t < 36 * 100; ++t) {
+            const int c = t % 36;
+            tiles.push_back(steady && steady(c)
+                                ? tk::PenColor{9, 9, 9 + c}
+                                : tk::PenColor{t % 251, (t / 7 + 50 * shade) % 253, 40 + t % 200});
+            tiles.push_back(tk::ShapeRect{1, 16 * c, 16 * (t / 36), 16 * c + 16, 16 * (t / 36) + 16});
+        }
+        tk::drawShapeList(sheet, tiles);
     }
 
     static Editorish*& self() {
@@ -187,6 +196,58 @@ TEST_F(RepaintTest, AWheelStepUpdatesTheViewBandAndPaintsNothingBeneathIt) {
             ASSERT_EQ(shown.pixel(band.boundingRect().left() + x, band.boundingRect().top() + y),
                       picture.pixel(x, y))
                 << x << "," << y;
+}
+
+// Cells that change go to the screen as their bounding rectangle when they fill at least half
+// of it (one request to the window system instead of a strip per run of changed cells), else as
+// they are; after a scroll, where hardly a cell stays, the view goes whole without comparing.
+TEST_F(RepaintTest, ChangesFillingMostOfTheirBoundsAndScrollsAreShownAsOneRectangle) {
+    struct Case {
+        const char* name;
+        bool (*steady)(int column);
+        bool scroll;  // else the sheet is drawn anew in another shade
+        bool oneRectangle;
+    } cases[] = {
+        {"two thirds of the cells drawn anew", [](int c) { return c % 3 == 0; }, false, true},
+        {"a third of the cells drawn anew", [](int c) { return c % 3 != 0; }, false, false},
+        {"a scroll that changes a third of the cells", [](int c) { return c % 3 != 0; }, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.drawSheet(c.steady);
+        editor.scroll = 0;
+        editor.compose();
+        editor.repaintFg();
+        const QImage before = screen(editor.top());
+        if (c.scroll) {
+            editor.scroll = 32;
+        } else {
+            editor.drawSheet(c.steady, 1);
+        }
+        editor.compose();
+        recorder.clear();
+        editor.repaintFg();
+        // Of the view; a new shade changes the previews too. Taken before the grab paints.
+        const QRect view = editor.inFg(QRect(kViewX, kViewY, kViewW, kViewH));
+        const QRegion painted = recorder.painted & view;
+        const QImage after = screen(editor.top());
+        const QRegion changed = differing(before, after) & view;
+        ASSERT_FALSE(changed.isEmpty());
+        EXPECT_TRUE((changed - painted).isEmpty()) << area(changed - painted) << " changed pixels unpainted";
+        const QRect bounds = changed.boundingRect();
+        if (c.oneRectangle) {
+            EXPECT_EQ(painted.rectCount(), 1);
+            EXPECT_GT(area(painted - changed), 0) << "the steady cells between go along";
+            EXPECT_TRUE(QRect(bounds.adjusted(-16, -16, 16, 16)).contains(painted.boundingRect()));
+        } else {
+            EXPECT_GT(painted.rectCount(), 4);
+            EXPECT_LT(area(painted), (long long)bounds.width() * bounds.height() / 2);
+        }
+        const QImage picture = tk::imageOf(editor.fgPic);
+        for (int y = 0; y < kViewH; y += 3)
+            for (int x = 0; x < kViewW; x += 3)
+                ASSERT_EQ(after.pixel(view.left() + x, view.top() + y), picture.pixel(x, y)) << x << "," << y;
+    }
 }
 
 }  // namespace
