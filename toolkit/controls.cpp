@@ -54,6 +54,22 @@ QWidget* makeWindow(int id, const Caption& caption, Object* parent, int x, int y
     return w;
 }
 
+// A control covers its rectangle, window colour first, as a child window paints its own
+// background: Qt then repaints nothing beneath it when the control changes. Not where it
+// overlaps another child of its parent, whose pixels show through its empty parts.
+void fillBackgroundAlone(QWidget* w) {
+    bool alone = true;
+    if (QWidget* parent = w->parentWidget()) {
+        for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == w || !other->geometry().intersects(w->geometry())) continue;
+            other->setAutoFillBackground(false);
+            alone = false;
+        }
+    }
+    w->setBackgroundRole(QPalette::Window);
+    w->setAutoFillBackground(alone);
+}
+
 void applyCaption(QWidget* w, const Caption& caption) {
     if (!caption.tooltip.empty()) w->setToolTip(qs(caption.tooltip));
 }
@@ -161,8 +177,11 @@ int create(ControlType type, const Caption& caption, int parent, int x, int y, i
     linkWidget(w, id);
     if (type != WINDOW) {
         w->setGeometry(x, y, width, height);
-        // Mouse input over a control is the control's own, never its window's.
-        if (type != GROUP) w->setAttribute(Qt::WA_NoMousePropagation);
+        if (type != GROUP) {
+            // Mouse input over a control is the control's own, never its window's.
+            w->setAttribute(Qt::WA_NoMousePropagation);
+            fillBackgroundAlone(w);
+        }
         if (parentWidget) w->show();
     }
     applyCaption(w, caption);

@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 
 #include "tests/support/qt_access.h"
 #include "tests/toolkit/recorder.h"
@@ -248,6 +249,50 @@ TEST_F(RepaintTest, ChangesFillingMostOfTheirBoundsAndScrollsAreShownAsOneRectan
             for (int x = 0; x < kViewW; x += 3)
                 ASSERT_EQ(after.pixel(view.left() + x, view.top() + y), picture.pixel(x, y)) << x << "," << y;
     }
+}
+
+// A control covers its rectangle: when it changes, Qt repaints it and neither the group nor the
+// window beneath it.
+TEST_F(RepaintTest, AChangedControlRepaintsItselfAndNothingBeneath) {
+    struct Case {
+        const char* name;
+        tk::ControlType type;
+        void (*change)(int id);
+    } cases[] = {
+        {"label", tk::CTEXT, [](int id) { tk::setText(id, "Current Tile = $ 123"); }},
+        {"list", tk::DROPDOWNLIST, [](int id) { tk::setIndex(id, 2); }},
+        {"toggle", tk::TOGGLEBUTTON, [](int id) { tk::setCheck(id, 1); }},
+        {"scroll bar", tk::HSCROLL, [](int id) { tk::setScrollPos(id, 40); }},
+    };
+    int y = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = tk::create(c.type, "", editor.fg, 300, y, 200, 20);
+        y += 25;
+        if (c.type == tk::DROPDOWNLIST) {
+            for (const char* item : {"one", "two", "three"}) tk::addItem(id, item);
+        }
+        QApplication::processEvents();
+        recorder.clear();
+        c.change(id);
+        QApplication::processEvents();
+        const std::vector<QWidget*>& painted = recorder.widgets;
+        EXPECT_NE(std::find(painted.begin(), painted.end(), tk::widgetOf(id)), painted.end());
+        EXPECT_EQ(std::find(painted.begin(), painted.end(), tk::widgetOf(editor.fg)), painted.end());
+        EXPECT_EQ(std::find(painted.begin(), painted.end(), editor.top()), painted.end());
+    }
+}
+
+// Where controls overlap, the one on top hides only what it draws: an empty label laid over
+// another's text leaves that text showing.
+TEST_F(RepaintTest, AControlOverAnotherLeavesItsPixelsShowing) {
+    tk::create(tk::LTEXT, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", editor.fg, 300, 20, 200, 20);
+    QApplication::processEvents();
+    const QRect overlap = editor.inFg(QRect(400, 20, 100, 20));
+    const QImage before = screen(editor.top()).copy(overlap);
+    tk::create(tk::RTEXT, "", editor.fg, 400, 20, 150, 20);
+    QApplication::processEvents();
+    EXPECT_EQ(screen(editor.top()).copy(overlap), before);
 }
 
 }  // namespace
