@@ -349,23 +349,25 @@ TEST_F(KeysTest, KeysTypedIntoAnOpenListAreTheListsOnce) {
 // A paste into an open list is the list's item in its drop-down too: Return keeps the pasted
 // item, and Down moves on from it. The saved file holds the whole paste.
 TEST_F(KeysTest, APasteIntoAnOpenListIsWhatItsDropDownChooses) {
+    // Slots 1, 2 and 4 hold the start's attributes: first items, toggles off, 0 and 0.
     struct Case {
         const char* name;
         const int& list;
         int plane;
         const ValueList& values;
+        Qt::Key paste;
     };
     const Case cases[] = {
-        {"top", topCombo, kFgTop, topValues},
-        {"bottom", bottomCombo, kFgBottom, bottomValues},
-        {"special", specialCombo, kFgSpecial, specialValues},
+        {"top", topCombo, kFgTop, topValues, Qt::Key_F5},
+        {"bottom", bottomCombo, kFgBottom, bottomValues, Qt::Key_F6},
+        {"special", specialCombo, kFgSpecial, specialValues, Qt::Key_F8},
     };
     // Down then Return after the paste chooses the second item; Return alone keeps the first.
     const std::pair<std::vector<Qt::Key>, int> endings[] = {{{Qt::Key_Return}, 1},
                                                             {{Qt::Key_Down, Qt::Key_Return}, 2}};
     run([&] {
         pointTo(overFg());
-        press(Qt::Key_F3);  // foreground tile 0 as it was read, to put back before each case
+        press(Qt::Key_F3);  // foreground tile 0 as it was read, into slot 3 to put back each time
         for (const Case& c : cases) {
             for (const auto& [keys, chosen] : endings) {
                 SCOPED_TRACE(std::string(c.name) + (chosen == 1 ? ", Return" : ", Down and Return"));
@@ -373,7 +375,7 @@ TEST_F(KeysTest, APasteIntoAnOpenListIsWhatItsDropDownChooses) {
                 press(Qt::Key_F7);
                 QWindow* dropDown = openList(c.list);
                 ASSERT_NE(dropDown, nullptr);
-                pressIn(dropDown, Qt::Key_F5);  // slot 1: first items, toggles off, 0 and 0
+                pressIn(dropDown, c.paste);
                 for (Qt::Key key : keys) pressIn(dropDown, key);
                 ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
                 EXPECT_EQ(tk::getIndex(c.list), chosen);
