@@ -99,6 +99,14 @@ void forwardMouse(QWidget* from, QMouseEvent* event) {
     dispatch(window, Mouse, params);
 }
 
+int wheelTurn(const QWheelEvent* event) {
+    // Qt's X11 platform hands a wheel turned with Alt held on as a sideways turn, and a sideways
+    // one as a turn. Alt means no such thing here: the turn is the wheel's, with Alt in the mask.
+    static const bool altTurnsSideways = QGuiApplication::platformName() == QLatin1String("xcb");
+    const QPoint delta = event->angleDelta();
+    return altTurnsSideways && (event->modifiers() & Qt::AltModifier) ? delta.x() : delta.y();
+}
+
 int wholeNotches(int delta) {
     // Touchpads and fine-grained wheels send parts of a notch. Rounding each part down would
     // scroll a whole notch towards the user for every part and never away, so the parts add
@@ -114,7 +122,7 @@ int wholeNotches(int delta) {
 
 void forwardWheel(QWidget* from, QWheelEvent* event) {
     event->accept();
-    int delta = event->angleDelta().y();
+    int delta = wheelTurn(event);
     if (delta == 0) return;  // a sideways wheel has no message here
     delta = wholeNotches(delta) * kWheelDelta;
     int window = 0;

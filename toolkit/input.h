@@ -14,6 +14,9 @@ namespace tk::detail {
 void forwardMouse(QWidget* from, QMouseEvent* event);
 void forwardWheel(QWidget* from, QWheelEvent* event);
 
+// The wheel's turn towards or away from the user, in Qt's eighths of a degree; 0 for a
+// sideways turn.
+int wheelTurn(const QWheelEvent* event);
 // The whole notches that the wheel's turn by `delta` (parts of a notch included) completes.
 int wholeNotches(int delta);
 

@@ -1,5 +1,6 @@
 // The operations on controls: texts, lists, toggles, scroll bars, fonts and geometry.
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -49,6 +50,19 @@ T* widgetAs(int id) {
 }
 }  // namespace
 
+namespace {
+// An open drop-down keeps its own current row, taken from the list when it opened, and Return
+// chooses that row. A list set while its drop-down shows brings the row along, so that Return
+// keeps the list's item and the arrow keys move on from it.
+void showItemInOpenList(QComboBox* c) {
+    QAbstractItemView* view = c->view();
+    if (!view->isVisible()) return;
+    const QModelIndex item = c->model()->index(c->currentIndex(), c->modelColumn(), c->rootModelIndex());
+    view->selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+    if (item.isValid()) view->scrollTo(item, QAbstractItemView::EnsureVisible);
+}
+}  // namespace
+
 void addItem(int list, const std::string& text) {
     auto* c = widgetAs<QComboBox>(list);
     if (!c) return;
@@ -56,6 +70,7 @@ void addItem(int list, const std::string& text) {
     c->addItem(QString::fromStdString(text));
     // QComboBox selects the first item it gets; a Win32 list selects nothing by itself.
     if (selected != c->currentIndex()) c->setCurrentIndex(selected);
+    showItemInOpenList(c);
 }
 
 int getCount(int list) {
@@ -75,6 +90,7 @@ void setIndex(int list, int position) {
     auto* c = widgetAs<QComboBox>(list);
     if (!c) return;
     c->setCurrentIndex(position >= 1 && position <= c->count() ? position - 1 : -1);
+    showItemInOpenList(c);
 }
 
 int getIndex(int list) {

@@ -121,7 +121,7 @@ bool ScrollBarWidget::event(QEvent* event) {
     // line step, as a click on an arrow is. Turned towards the user, the wheel moves a
     // horizontal bar to the right. The bar keeps the wheel also at the ends of its range.
     event->accept();
-    const int notches = wholeNotches(static_cast<QWheelEvent*>(event)->angleDelta().y());
+    const int notches = wholeNotches(wheelTurn(static_cast<QWheelEvent*>(event)));
     const SliderAction step = notches < 0 ? SliderSingleStepAdd : SliderSingleStepSub;
     for (int i = 0; i < std::abs(notches); ++i) triggerAction(step);
     if (notches != 0) endScroll();

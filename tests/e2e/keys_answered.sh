@@ -2,7 +2,8 @@
 # Keys through the real X path into the built program under a bare X server: F9 answered with
 # Return in the clipboard box shows that box once, also with a list's drop-down open; a close
 # request answered with Esc in the quit question leaves the program running, the file
-# unchanged and the edit in place, which a save then writes.
+# unchanged and the edit in place, which a save then writes; a paste into the open top list
+# stays whole after Return.
 #
 #   keys_answered.sh <velmora> <make_samples> <close_request> <folder for failure screenshots>
 set -euo pipefail
@@ -68,10 +69,30 @@ answer "Saving TileInfo resource..." Return
 answer "TileInfo saved!" Return
 [ "$(byte "$file" $right)" = $((before == 0 ? 1 : 0)) ] || fail "the toggle's edit was lost (reverted by Esc?)"
 
+# Slot 2 (the start's: first items, toggles off, 0 and 0) pasted into tile 21 ("Flat top")
+# with the top list open, then Return: the list keeps the pasted item, so the save writes the
+# whole paste.
+tile=21
+clickAt $((410 + 16 * (tile % 18) + 8)) $((215 + 16 * (tile / 18) + 8))
+focus "$main"
+[ "$(byte "$file" $((2 * 1296 + tile)))" != 0 ] || fail "tile $tile's top is the first item already"
+clickAt 472 65
+xdotool key F6
+sleep 0.3
+xdotool key Return
+sleep 0.3
+clickAt 45 60
+answer "Saving TileInfo resource..." Return
+answer "TileInfo saved!" Return
+for plane in 0 1 2 3 4 5 6; do
+    [ "$(byte "$file" $((2 * 1296 + plane * 2916 + tile)))" = 0 ] ||
+        fail "a paste into the open top list, then Return, left foreground plane $plane unpasted"
+done
+
 "$close_request" "$main" || fail "close_request failed"
 status=0
 timeout 10 tail --pid="$app" -f /dev/null || fail "the program did not end after the save and a close"
 wait "$app" || status=$?
 app=""
 [ "$status" = 0 ] || fail "exit status $status"
-echo "e2e: F9 answered with Return, Esc at the quit question passed"
+echo "e2e: F9 answered with Return, Esc at the quit question, a paste into an open list passed"

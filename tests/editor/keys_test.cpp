@@ -13,6 +13,7 @@
 
 #include "editor/controls.h"
 #include "editor/panel.h"
+#include "editor/startup.h"
 #include "editor/views.h"
 #include "tests/editor/harness.h"
 #include "tests/editor/real_boxes.h"
@@ -96,13 +97,16 @@ QPoint bgTileAt(int tile) {
     return inGroup(bgGroup, kViewX + tile % 18 * 16 + 4, kViewY + tile / 18 * 16 + 4);
 }
 
-// Opens the top list with a click on it, as the user does, and returns its drop-down's
-// window, which then has the keys.
-QWindow* openTopList() {
-    const tk::Point o = tk::clientOrigin(topCombo);
+// Opens a list with a click on it, as the user does, and returns its drop-down's window,
+// which then has the keys.
+QWindow* openList(int list) {
+    const tk::Point o = tk::clientOrigin(list);
     click({o.x + 20, o.y + 10});
     QWidget* dropDown = QApplication::activePopupWidget();
     return dropDown ? dropDown->windowHandle() : nullptr;
+}
+QWindow* openTopList() {
+    return openList(topCombo);
 }
 
 // A key typed into the open drop-down, as the window system delivers it there.
@@ -338,6 +342,56 @@ TEST_F(KeysTest, KeysTypedIntoAnOpenListAreTheListsOnce) {
             EXPECT_EQ(QApplication::activePopupWidget() != nullptr, step.staysOpen);
             if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
             step.check();
+        }
+    });
+}
+
+// A paste into an open list is the list's item in its drop-down too: Return keeps the pasted
+// item, and Down moves on from it. The saved file holds the whole paste.
+TEST_F(KeysTest, APasteIntoAnOpenListIsWhatItsDropDownChooses) {
+    // Slots 1, 2 and 4 hold the start's attributes: first items, toggles off, 0 and 0.
+    struct Case {
+        const char* name;
+        const int& list;
+        int plane;
+        const ValueList& values;
+        Qt::Key paste;
+    };
+    const Case cases[] = {
+        {"top", topCombo, kFgTop, topValues, Qt::Key_F5},
+        {"bottom", bottomCombo, kFgBottom, bottomValues, Qt::Key_F6},
+        {"special", specialCombo, kFgSpecial, specialValues, Qt::Key_F8},
+    };
+    // Down then Return after the paste chooses the second item; Return alone keeps the first.
+    const std::pair<std::vector<Qt::Key>, int> endings[] = {{{Qt::Key_Return}, 1},
+                                                            {{Qt::Key_Down, Qt::Key_Return}, 2}};
+    run([&] {
+        pointTo(overFg());
+        press(Qt::Key_F3);  // foreground tile 0 as it was read, into slot 3 to put back each time
+        for (const Case& c : cases) {
+            for (const auto& [keys, chosen] : endings) {
+                SCOPED_TRACE(std::string(c.name) + (chosen == 1 ? ", Return" : ", Down and Return"));
+                pointTo(overFg());
+                press(Qt::Key_F7);
+                QWindow* dropDown = openList(c.list);
+                ASSERT_NE(dropDown, nullptr);
+                pressIn(dropDown, c.paste);
+                for (Qt::Key key : keys) pressIn(dropDown, key);
+                ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+                EXPECT_EQ(tk::getIndex(c.list), chosen);
+
+                desktop.answerBox(tk::IDYES);
+                desktop.answerBox(tk::IDOK);
+                click(inGroup(fileGroup, 40, 55));  // Save
+                ASSERT_EQ(desktop.calls.back().title, "TileInfo saved!");
+                const std::string saved = vtest::fileText(tileInfoFile);
+                const vtest::EpisodeCounts counts = vtest::countsOf('4');
+                for (int plane = kFgTop; plane <= kFgTime; ++plane) {
+                    SCOPED_TRACE(plane);
+                    const int pasted = plane == c.plane ? c.values[chosen - 1] : 0;
+                    EXPECT_EQ(std::uint8_t(saved.at(2 * counts.bgTiles + plane * counts.fgTiles)), pasted);
+                }
+            }
         }
     });
 }
