@@ -13,7 +13,6 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
-#include <random>
 
 #include "tileinfo/file_identity.h"
 
@@ -24,8 +23,8 @@ int openUnnamedFile(const char* folder) {
     return ::open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 }
 
-int makeTempFile(char* pattern) {
-    return ::mkostemp(pattern, O_CLOEXEC);
+int openNewFile(const char* path) {
+    return ::open(path, O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0600);
 }
 
 int setInodeFlags(int fd, int flags) {
@@ -68,6 +67,33 @@ std::string resolveLinks(std::string path) {
         path = link.front() == '/' ? link : folderOf(path) + "/" + link;
     }
     return path;
+}
+
+// The one name a new file has beside `target` before its rename over it: the same for every
+// save of the file, so that a kill leaves at most one. A long file name is cut to fit.
+std::string temporaryNameOf(const std::string& target) {
+    const std::string ending = ".velmora-save";
+    std::string name = std::filesystem::path(target).filename().string();
+    name.resize(std::min(name.size(), NAME_MAX - 1 - ending.size()));
+    return folderOf(target) + "/." + name + ending;
+}
+
+// Removes what an earlier save of the file left at its temporary name: only a plain file of
+// one link, made by this user or by `owner`, the file's owner (whom a save as root makes the
+// new file's). Anything else there is not ours, and stays.
+void clearLeftover(const FileCalls& calls, const std::string& temporary, uid_t owner) {
+    struct stat info {};
+    if (::lstat(temporary.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) return;
+    if (info.st_uid == ::geteuid() || info.st_uid == owner) calls.unlink(temporary.c_str());
+}
+
+// fsync, again when a signal interrupts it.
+int flush(const FileCalls& calls, int fd) {
+    int result = 0;
+    do {
+        result = calls.fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    return result;
 }
 
 bool writeAll(const FileCalls& calls, int fd, const std::vector<std::uint8_t>& bytes) {
@@ -123,14 +149,13 @@ struct Made {
     std::string name;
 };
 
-// A new file in `folder`: unnamed where the file system offers it, else a named temporary one.
-bool create(const FileCalls& calls, const std::string& folder, Made& made) {
+// A new file in `folder`: unnamed where the file system offers it, else one named `temporary`.
+bool create(const FileCalls& calls, const std::string& folder, const std::string& temporary, Made& made) {
     made.file.fd = calls.openUnnamed(folder.c_str());
     if (made.file.fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
         return made.file.fd >= 0;
-    made.name = folder + "/.velmora-save-XXXXXX";
-    made.file.fd = calls.makeTemp(made.name.data());
-    if (made.file.fd < 0) made.name.clear();
+    made.file.fd = calls.openNew(temporary.c_str());
+    if (made.file.fd >= 0) made.name = temporary;
     return made.file.fd >= 0;
 }
 
@@ -143,52 +168,53 @@ int giveName(const FileCalls& calls, int fd, const std::string& path) {
     return calls.linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH);
 }
 
-// Gives the unnamed file a free temporary name in `folder`.
-bool giveTemporaryName(const FileCalls& calls, const std::string& folder, Made& made) {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device random;
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = folder + "/.velmora-save-";
-        for (int i = 0; i < 6; ++i) name += letters[pick(random)];
-        if (giveName(calls, made.file.fd, name) == 0) {
-            made.name = name;
-            return true;
-        }
-        if (errno != EEXIST) return false;
-    }
-    return false;
-}
-
 struct Replacement {
     bool attempted;  // false: the new file could not be made the original's equal, or named
     WriteResult result;
 };
 
+// Without unnamed files a new file needs the temporary name too: with that taken, it could
+// only be written under its own name, where a failure or a kill would leave it part written.
+WriteResult temporaryNameTaken(const std::string& temporary) {
+    return {false,
+            WriteStep::Create,
+            "The name its new contents are written under first, \"" +
+                std::filesystem::path(temporary).filename().string() + "\", is taken by something else.",
+            {}};
+}
+
 // A new file in the target's folder, written, flushed, named and renamed over the target.
 // `original` is the open target with its status, or -1 for a file that does not exist yet.
-Replacement replace(const FileCalls& calls, const std::string& target, int original, const struct stat& info,
-                    const std::vector<std::uint8_t>& bytes) {
+// Whatever is still at `temporary` (what an earlier save left is removed before) is not ours:
+// it is neither followed nor removed, and the file is not replaced.
+Replacement replace(const FileCalls& calls, const std::string& target, const std::string& temporary,
+                    int original, const struct stat& info, const std::vector<std::uint8_t>& bytes) {
     const bool exists = original >= 0;
     const std::string folder = folderOf(target);
     Made made;
-    if (!create(calls, folder, made)) return {!exists, failed(WriteStep::Create, errno)};
+    if (!create(calls, folder, temporary, made)) {
+        if (!exists && errno == EEXIST) return {true, temporaryNameTaken(temporary)};
+        return {!exists, failed(WriteStep::Create, errno)};
+    }
     auto abandon = [&](bool attempted, WriteStep step, int error) {
         if (made.file.fd >= 0) made.file.close();
         if (!made.name.empty()) calls.unlink(made.name.c_str());
         return Replacement{attempted, failed(step, error)};
     };
-    if (exists ? !takeOver(calls, original, info, made.file.fd) : ::fchmod(made.file.fd, newFileMode()) != 0)
+    if (exists ? !takeOver(calls, original, info, made.file.fd)
+               : !giveMode(calls, made.file.fd, newFileMode()))
         return abandon(!exists, WriteStep::Create, errno);
     if (!writeAll(calls, made.file.fd, bytes)) return abandon(true, WriteStep::Write, errno);
-    if (calls.fsync(made.file.fd) != 0) return abandon(true, WriteStep::Flush, errno);
+    if (flush(calls, made.file.fd) != 0) return abandon(true, WriteStep::Flush, errno);
     if (made.name.empty()) {
         // A file that did not exist takes its name at once; no other name ever shows.
         if (!exists) {
             if (giveName(calls, made.file.fd, target) != 0) return abandon(true, WriteStep::Rename, errno);
             made.name = target;
-        } else if (!giveTemporaryName(calls, folder, made)) {
+        } else if (giveName(calls, made.file.fd, temporary) != 0) {
             return abandon(false, WriteStep::Rename, errno);
+        } else {
+            made.name = temporary;
         }
     }
     if (made.file.close() != 0) return abandon(true, WriteStep::Flush, errno);
@@ -210,6 +236,19 @@ WriteResult tooLongToHold() {
             {}};
 }
 
+// Sets the file's length, leaving one that is already right alone: some file systems (FAT
+// through FUSE) refuse even a length the file has.
+bool setLength(const FileCalls& calls, int fd, std::size_t length) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return false;
+    return info.st_size == static_cast<off_t>(length) || calls.ftruncate(fd, static_cast<off_t>(length)) == 0;
+}
+
+bool holds(int fd, const std::vector<std::uint8_t>& bytes) {
+    std::vector<std::uint8_t> present;
+    return readHeld(fd, present) && present == bytes;
+}
+
 // The new bytes written into the file itself, its length set to theirs and flushed; on a
 // failure the old bytes and length go back the same way.
 WriteResult writeInPlace(const FileCalls& calls, int fd, const struct stat& info,
@@ -221,25 +260,30 @@ WriteResult writeInPlace(const FileCalls& calls, int fd, const struct stat& info
     // Putting back a file longer than the size limit would fail midway: refused untouched.
     if (!withinSizeLimit(old.size())) return failed(WriteStep::InPlace, EFBIG);
 
-    auto give = [&](const std::vector<std::uint8_t>& content) {
-        return writeAll(calls, fd, content) && calls.ftruncate(fd, static_cast<off_t>(content.size())) == 0 &&
-               calls.fsync(fd) == 0;
+    auto put = [&](const std::vector<std::uint8_t>& content) {
+        return writeAll(calls, fd, content) && setLength(calls, fd, content.size());
     };
-    if (give(bytes)) return {};
+    if (put(bytes) && flush(calls, fd) == 0) return {};
     WriteResult result = failed(WriteStep::InPlace, errno);
-    if (!give(old)) {
-        result.step = WriteStep::Restore;
-        result.restoreError = std::strerror(errno);
+    bool back = put(old);
+    int error = errno;
+    // A step of putting them back can fail with the old bytes there all the same (a write
+    // refused before it changed anything): what the file holds decides.
+    if (!back) back = holds(fd, old);
+    if (back) {
+        if (flush(calls, fd) == 0) return result;
+        error = errno;
     }
+    result.step = WriteStep::Restore;
+    result.restoreError = std::strerror(error);
     return result;
 }
 
 }  // namespace
 
 const FileCalls& systemFileCalls() {
-    static const FileCalls calls{openUnnamedFile, makeTempFile, ::fchown,    ::fsetxattr,
-                                 setInodeFlags,   ::pwrite,     ::ftruncate, ::fsync,
-                                 ::linkat,        ::rename,     ::unlink};
+    static const FileCalls calls{openUnnamedFile, openNewFile, ::fchown, ::fchmod, ::fsetxattr, setInodeFlags,
+                                 ::pwrite,        ::ftruncate, ::fsync,  ::linkat, ::rename,    ::unlink};
     return calls;
 }
 
@@ -247,6 +291,7 @@ WriteResult writeFileBytes(const std::string& path, const std::vector<std::uint8
                            const FileCalls& calls) {
     if (!withinSizeLimit(bytes.size())) return failed(WriteStep::Write, EFBIG);
     const std::string target = resolveLinks(path);
+    const std::string temporary = temporaryNameOf(target);
     struct stat info {};
 
     // Opened for reading too: the in-place write holds the old bytes. A file the user may not
@@ -255,14 +300,16 @@ WriteResult writeFileBytes(const std::string& path, const std::vector<std::uint8
     Descriptor file{::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
     if (file.fd < 0) {
         if (errno != ENOENT) return failed(WriteStep::InPlace, errno);
-        return replace(calls, target, -1, info, bytes).result;
+        clearLeftover(calls, temporary, ::geteuid());
+        return replace(calls, target, temporary, -1, info, bytes).result;
     }
     if (::fstat(file.fd, &info) != 0) return failed(WriteStep::InPlace, errno);
     // A device or a pipe is no file to save into; replacing it would change what it is.
-    if (!S_ISREG(info.st_mode)) return failed(WriteStep::InPlace, EINVAL);
+    if (!S_ISREG(info.st_mode)) return {false, WriteStep::InPlace, "It is not a regular file.", {}};
+    clearLeftover(calls, temporary, info.st_uid);
 
     if (!renameWouldChange(file.fd, info, folderOf(target))) {
-        Replacement replacement = replace(calls, target, file.fd, info, bytes);
+        Replacement replacement = replace(calls, target, temporary, file.fd, info, bytes);
         if (replacement.attempted) return replacement.result;
     }
     return writeInPlace(calls, file.fd, info, bytes);

@@ -7,12 +7,17 @@
 // user may not write or one that only lets names be added), the bytes are written into the
 // file itself, with its present bytes held to put back when a step fails.
 //
-// Where the file system offers unnamed files (O_TMPFILE), the new file gets a name only once
-// its bytes are on disk: a failure or a kill before that leaves nothing, and a file that did
-// not exist yet takes its own name at once. The one name that can outlive a save is the
-// temporary one of a replaced file, from just before its rename, if the rename and then its
-// removal are both refused. On other file systems the new file is a named temporary file from
-// the start, removed when a step fails.
+// What a kill in the middle of a save can leave is its new file, under the one temporary name
+// ".<file name>.velmora-save" beside the file. Where the file system offers unnamed files
+// (O_TMPFILE), only the save of a file that exists uses that name, and only from when the new
+// bytes are on disk to the end of the rename over the file; before that the new file has no
+// name, so a kill leaves nothing, and a file that did not exist yet takes its own name at once.
+// On other file systems the new file has the temporary name from its creation on, so what a
+// kill leaves may be part written. A failed step removes it, unless the removal is refused too.
+// The name is the same for every save of the file, so at most one is ever left, and the next
+// save of the file removes it: only a plain file of one link made by this user or the file's
+// owner. Anything else at that name is left alone, and the file is written in place instead (a
+// file that does not exist yet, where there are no unnamed files, is then not saved).
 
 #include <sys/types.h>
 
@@ -48,12 +53,13 @@ inline constexpr std::size_t kMaxHeldBytes = std::size_t{16} << 20;
 
 // The system calls the file step makes where a fault can happen, replaceable in tests. Each
 // behaves as its POSIX or Linux namesake, setting errno: openUnnamed as open(folder, O_TMPFILE |
-// O_WRONLY | O_CLOEXEC, 0600), makeTemp as mkostemp with O_CLOEXEC, setFlags as ioctl
-// FS_IOC_SETFLAGS.
+// O_WRONLY | O_CLOEXEC, 0600), openNew as open(path, O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY |
+// O_CLOEXEC, 0600), setFlags as ioctl FS_IOC_SETFLAGS.
 struct FileCalls {
     int (*openUnnamed)(const char* folder);
-    int (*makeTemp)(char* pattern);
+    int (*openNew)(const char* path);
     int (*fchown)(int fd, uid_t owner, gid_t group);
+    int (*fchmod)(int fd, mode_t mode);
     int (*fsetxattr)(int fd, const char* name, const void* value, std::size_t size, int flags);
     int (*setFlags)(int fd, int flags);
     ssize_t (*pwrite)(int fd, const void* data, std::size_t size, off_t at);

@@ -90,8 +90,15 @@ bool takeOver(const FileCalls& calls, int original, const struct stat& info, int
                             0) != 0)
             return false;
     }
-    // Last, so that the bits (set-id ones included) are the original's whatever came before.
-    return ::fchmod(made, info.st_mode & 07777) == 0;
+    // Last, so that the bits (set-id ones included) are the original's whatever came before:
+    // a change of owner clears set-id bits, an access ACL sets the group bits.
+    return giveMode(calls, made, info.st_mode & 07777);
+}
+
+bool giveMode(const FileCalls& calls, int fd, mode_t mode) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) return false;
+    return (now.st_mode & 07777) == mode || calls.fchmod(fd, mode) == 0;
 }
 
 }  // namespace velmora

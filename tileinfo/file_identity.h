@@ -21,4 +21,8 @@ bool renameWouldChange(int fd, const struct stat& info, const std::string& folde
 // it included) and permission bits. False when any of them cannot be given.
 bool takeOver(const FileCalls& calls, int original, const struct stat& info, int made);
 
+// Gives the file `fd` the permission bits `mode`, leaving bits that are already so alone: some
+// file systems (FAT through FUSE) refuse any change of mode, even to the one a file has.
+bool giveMode(const FileCalls& calls, int fd, mode_t mode);
+
 }  // namespace velmora

@@ -3,6 +3,7 @@
 // file read back byte for byte.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCursor>
 #include <QDir>
@@ -289,12 +290,13 @@ TEST_F(Saving, QuitQuestionCancelKeepsTheWindowThenNoClosesWithoutWriting) {
 }
 
 // Failures that hold for every user, root included.
-enum class Target { FolderRemoved, IsAFolder, UnderARegularFile };
+enum class Target { FolderRemoved, BecameAPipe, IsAFolder, UnderARegularFile };
 
 struct FailureCase {
     const char* name;
     Target target;
     bool viaSaveAs;
+    const char* reason = nullptr;  // the reason the box gives, where it is not the system's
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -319,6 +321,7 @@ TEST_P(FailedSave, ReportsTheReasonAndKeepsEverything) {
     std::string target;
     switch (c.target) {
         case Target::FolderRemoved:
+        case Target::BecameAPipe:
             target = files.tileInfo;
             break;
         case Target::IsAFolder:
@@ -331,11 +334,17 @@ TEST_P(FailedSave, ReportsTheReasonAndKeepsEverything) {
     vtest::planStart(desktop, files);
     size_t start = 0;
     auto planesAfterEdit = vtest::tileInfoBytes('4', fixtureByte);
+    // The current path fails again on quitting.
+    const bool pathLost = c.target == Target::FolderRemoved || c.target == Target::BecameAPipe;
 
     vtest::runEditor(desktop, [&] {
         planesAfterEdit[offsetOf('4', vtest::kPlaneFgTime, 0)] = editForegroundTime();
         if (c.target == Target::FolderRemoved) {
             ASSERT_TRUE(QDir(QString::fromStdString(folder)).removeRecursively());
+        }
+        if (c.target == Target::BecameAPipe) {
+            ASSERT_TRUE(QFile::remove(QString::fromStdString(files.tileInfo)));
+            ASSERT_EQ(::mkfifo(files.tileInfo.c_str(), 0644), 0);
         }
         start = desktop.calls.size();
         if (c.viaSaveAs) {
@@ -352,13 +361,13 @@ TEST_P(FailedSave, ReportsTheReasonAndKeepsEverything) {
         EXPECT_TRUE(asString(velmora::fgTileInfo[velmora::kFgTime]) ==
                     asString(planesAfterEdit).substr(offsetOf('4', vtest::kPlaneFgTime, 0), 2916));
 
-        // Yes to the quit question fails the same way (for the removed folder) or writes to
+        // Yes to the quit question fails the same way (for a path that is lost) or writes to
         // the old path; either way nothing is lost.
         desktop.answerBox(tk::IDYES);
         desktop.answerBox(tk::IDOK);
         vtest::widget(velmora::mainWin)->close();
         vtest::settle();
-        if (c.target == Target::FolderRemoved) {
+        if (pathLost) {
             EXPECT_TRUE(mainWindowOpen()) << "the window closed although nothing was written";
             EXPECT_EQ(velmora::modified, 1);
             desktop.answerBox(tk::IDNO);  // the harness's close
@@ -372,9 +381,18 @@ TEST_P(FailedSave, ReportsTheReasonAndKeepsEverything) {
     ASSERT_GE(boxes.size(), 2u);
     const auto& failure = boxes[c.viaSaveAs ? 0 : 1];
     expectFailureBox(failure, target);
+    if (c.reason) {
+        EXPECT_EQ(failure.text,
+                  "TileInfo resource for Keen 4 could not be saved to\n\"" + target + "\":\n" + c.reason);
+    }
     if (!c.viaSaveAs) expectSaveQuestion(boxes[0], target);
-    if (c.target == Target::FolderRemoved) {
-        EXPECT_FALSE(QFile::exists(QString::fromStdString(folder)));
+    if (pathLost) {
+        struct stat pipe {};
+        if (c.target == Target::FolderRemoved) {
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(folder)));
+        } else {
+            EXPECT_TRUE(::lstat(target.c_str(), &pipe) == 0 && S_ISFIFO(pipe.st_mode));
+        }
         expectFailureBox(boxes[c.viaSaveAs ? 2 : 3], target);
     } else {
         EXPECT_EQ(difference(vtest::fileText(files.tileInfo), planesAfterEdit), "");
@@ -385,12 +403,13 @@ TEST_P(FailedSave, ReportsTheReasonAndKeepsEverything) {
     EXPECT_EQ(desktop.unexpected, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, FailedSave,
-                         ::testing::Values(FailureCase{"SaveIntoRemovedFolder", Target::FolderRemoved, false},
-                                           FailureCase{"SaveAsOntoAFolder", Target::IsAFolder, true},
-                                           FailureCase{"SaveAsUnderARegularFile", Target::UnderARegularFile,
-                                                       true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FailedSave,
+    ::testing::Values(FailureCase{"SaveIntoRemovedFolder", Target::FolderRemoved, false},
+                      FailureCase{"SaveOntoAPipe", Target::BecameAPipe, false, "It is not a regular file."},
+                      FailureCase{"SaveAsOntoAFolder", Target::IsAFolder, true},
+                      FailureCase{"SaveAsUnderARegularFile", Target::UnderARegularFile, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 

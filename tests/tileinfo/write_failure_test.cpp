@@ -56,19 +56,22 @@ class WriteFailure : public ::testing::Test {
 TEST_F(WriteFailure, PathsThatCannotHoldTheFileReportTheReason) {
     ASSERT_EQ(::mkdir(folder.file("folder").c_str(), 0755), 0);
     vtest::writeBytes(folder.file("folder/inside"), {1, 2, 3});
-    // Replaced by a rename, a pipe (or a device) would become a plain file.
+    // Replaced by a rename, a pipe (or a device a link names) would become a plain file.
     ASSERT_EQ(::mkfifo(folder.file("pipe").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("/dev/null", folder.file("null").c_str()), 0);
 
-    const std::pair<std::string, int> cases[] = {
-        {folder.file("missing/out.tli"), ENOENT},
-        {folder.file("original/out.tli"), ENOTDIR},
-        {folder.file("folder"), EISDIR},
-        {folder.file("pipe"), EINVAL},
+    const std::string notRegular = "It is not a regular file.";
+    const std::pair<std::string, std::string> cases[] = {
+        {folder.file("missing/out.tli"), std::strerror(ENOENT)},
+        {folder.file("original/out.tli"), std::strerror(ENOTDIR)},
+        {folder.file("folder"), std::strerror(EISDIR)},
+        {folder.file("pipe"), notRegular},
+        {folder.file("null"), notRegular},
     };
-    for (const auto& [path, error] : cases) {
+    for (const auto& [path, reason] : cases) {
         WriteResult result = writeTileInfo(path);
         EXPECT_FALSE(result.ok) << path;
-        EXPECT_EQ(result.error, std::strerror(error)) << path;
+        EXPECT_EQ(result.error, reason) << path;
     }
     EXPECT_EQ(vtest::readBytes(folder.file("folder/inside")), (Bytes{1, 2, 3}));
     std::vector<std::string> inFolder;
@@ -79,7 +82,11 @@ TEST_F(WriteFailure, PathsThatCannotHoldTheFileReportTheReason) {
     struct stat pipe {};
     ASSERT_EQ(::lstat(folder.file("pipe").c_str(), &pipe), 0);
     EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
-    expectNothingChanged({"folder", "original", "pipe"});
+    struct stat null {};
+    ASSERT_EQ(::stat("/dev/null", &null), 0);
+    EXPECT_TRUE(S_ISCHR(null.st_mode));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("null")));
+    expectNothingChanged({"folder", "null", "original", "pipe"});
 }
 
 // Whatever the way the bytes would go (a rename, or in place beside a second link), a write
