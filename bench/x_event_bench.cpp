@@ -18,6 +18,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -200,38 +202,78 @@ int main(int argc, char** argv) {
     Bench program(dpy, window), minimal(dpy, floorWindow);
     program.damageEvent = minimal.damageEvent = damageEvent;
 
-    // Client points of the main window over the foreground view (picture at (410, 215)): two
-    // tiles and a plain spot.
-    const int tileAx = 410 + 16 * 2 + 8, tileAy = 215 + 16 * 1 + 8;  // tile 20
-    const int tileBx = 410 + 16 * 4 + 8, tileBy = 215 + 16 * 2 + 8;  // tile 40
+    // The foreground view's picture lies at (410, 215) of the main window. The picks go between
+    // tiles one row and two columns apart: 20 and 40, whose lists, toggles and timing bar all
+    // differ, and 26 and 46, which show the same attributes (made so below: no two tiles of the
+    // sample set have them), so that only the cross-hair, the tile label and the previews change.
+    auto tileX = [](int tile) { return 410 + 16 * (tile % 18) + 8; };
+    auto tileY = [](int tile) { return 215 + 16 * (tile / 18) + 8; };
     const int spotX = 600, spotY = 400;
+    auto click = [](Bench& b) {
+        b.button(1, true);
+        b.button(1, false);
+    };
+    auto notch = [](Bench& b, bool towardsUser) {
+        const unsigned button = towardsUser ? 5 : 4;
+        b.button(button, true);
+        b.button(button, false);
+    };
 
-    // `prepare` puts the pointer in place (measured, not recorded), `inject` is the case; each
-    // runs on the program and then on the floor, round after round.
+    // Tile 46 takes tile 26's attributes through the clipboard: F1 over 26, F5 over 46, and
+    // a pick of 26 again, which stores 46's.
+    const unsigned f1 = XKeysymToKeycode(dpy, XK_F1), f5 = XKeysymToKeycode(dpy, XK_F5);
+    auto key = [&](unsigned code) {
+        XTestFakeKeyEvent(dpy, code, True, CurrentTime);
+        XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+    };
+    XSetInputFocus(dpy, window, RevertToParent, CurrentTime);
+    for (const auto& [tile, code] : {std::pair{26, f1}, std::pair{46, f5}, std::pair{26, 0u}}) {
+        program.measure([&] {
+            program.move(tileX(tile), tileY(tile));
+            click(program);
+        });
+        if (code) program.measure([&] { key(code); });
+    }
+
+    // `prepare` sets the case up and `after` puts the view back (both measured, not recorded),
+    // `inject` is the case; each runs on the program and then on the floor, round after round.
     struct Case {
         std::string name;
-        std::function<void(Bench&, int)> prepare, inject;
+        std::function<void(Bench&, int)> prepare, inject, after;
         std::vector<Sample> samples[2];
     };
     auto nothing = [](Bench&, int) {};
     auto toSpot = [&](Bench& b, int) { b.move(spotX, spotY); };
+    // A click on one tile of the two, the other picked before it, by turns.
+    auto pickCase = [&](const char* name, int a, int b) {
+        auto from = [=](int i) { return i & 1 ? b : a; };
+        auto to = [=](int i) { return i & 1 ? a : b; };
+        return Case{name,
+                    [=](Bench& bench, int i) {
+                        bench.move(tileX(from(i)), tileY(from(i)));
+                        click(bench);
+                        bench.move(tileX(to(i)), tileY(to(i)));
+                    },
+                    [=](Bench& bench, int) { click(bench); },
+                    nothing,
+                    {}};
+    };
+    constexpr size_t kPickControls = 2, kPickSame = 3;  // in `cases`
     std::vector<Case> cases = {
-        {"marker alone (no event)", toSpot, nothing, {}},
-        {"plain move", toSpot, [&](Bench& b, int) { b.move(spotX + 1, spotY); }, {}},
-        {"pick (press and release)",
-         [&](Bench& b, int i) { b.move(i & 1 ? tileBx : tileAx, i & 1 ? tileBy : tileAy); },
-         [&](Bench& b, int) {
-             b.button(1, true);
-             b.button(1, false);
-         },
-         {}},
-        // Away from the user, then back, so that every notch scrolls; a notch is a press and a release.
+        {"marker alone (no event)", toSpot, nothing, nothing, {}},
+        {"plain move", toSpot, [&](Bench& b, int) { b.move(spotX + 1, spotY); }, nothing, {}},
+        pickCase("pick 20<->40", 20, 40),
+        pickCase("pick 26<->46 (same attrs)", 26, 46),
+        // Towards the user and back by turns, every notch scrolling; the view is at the top
+        // again after the case, so that the picks find their tiles where they are.
         {"wheel step",
-         toSpot,
          [&](Bench& b, int i) {
-             const unsigned button = i & 1 ? 4 : 5;
-             b.button(button, true);
-             b.button(button, false);
+             b.move(spotX, spotY);
+             if (i & 1) notch(b, true);
+         },
+         [&](Bench& b, int i) { notch(b, !(i & 1)); },
+         [&](Bench& b, int i) {
+             if (!(i & 1)) notch(b, false);
          },
          {}},
     };
@@ -247,6 +289,7 @@ int main(int argc, char** argv) {
                 Bench& b = *targets[t];
                 b.measure([&] { c.prepare(b, i); });
                 c.samples[t].push_back(b.measure([&] { c.inject(b, i); }));
+                b.measure([&] { c.after(b, i); });
             }
         }
     }
@@ -263,6 +306,7 @@ int main(int argc, char** argv) {
                 "ratio", "to floor", "marker us", "pixels", "rects", "floor", "drew");
     std::printf("%-26s %9.1f %7.2f\n", "memcpy 576x416 RGB32 band", band, 1.0);
     std::printf("%-26s %9.1f %7.2f\n", "X round trip", trip, trip / band);
+    double controlsPick = 0, samePick = 0;
     for (const Case& c : cases) {
         double done[2] = {}, rects[2] = {}, marker = 0, pixels = 0;
         int drew = 0;
@@ -282,7 +326,11 @@ int main(int argc, char** argv) {
         std::printf("%-26s %9.1f %7.2f %9.1f %7.2f %8.2fx %9.1f %10.0f %7.0f %7.0f %4d/%d\n", c.name.c_str(),
                     done[0], done[0] / band, done[1], done[1] / band, done[0] / done[1], marker, pixels,
                     rects[0], rects[1], drew, int(c.samples[0].size()));
+        if (&c == &cases[kPickControls]) controlsPick = done[0];
+        if (&c == &cases[kPickSame]) samePick = done[0];
     }
+    std::printf("the lists, toggles and timing bar a pick redraws (pick 20<->40 less 26<->46): %.1f us\n",
+                controlsPick - samePick);
     std::printf("damage rectangles after a marker (0 when the marker is sound): %ld\n",
                 program.lateDamage + minimal.lateDamage);
     XCloseDisplay(dpy);

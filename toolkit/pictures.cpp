@@ -58,15 +58,26 @@ class ConstRows {
     qsizetype stride_;
 };
 
-// Copies `region` of a surface into a widget whose (0, 0) is `offset` of the surface. One
-// rectangle clip at a time keeps Qt on its plain row copy (the formats agree, no blending).
-void drawSurface(QWidget* widget, const QImage& image, const QRegion& region, QPoint offset) {
+// Copies `region` of a surface into a widget whose (0, 0) is `offset` of the surface: the
+// pictures it shares from their own pixels, the rest from its image. One rectangle clip at a
+// time keeps Qt on its plain row copy (the formats agree, no blending).
+void drawSurface(QWidget* widget, const Object& surface, const QRegion& region, QPoint offset) {
     QPainter painter(widget);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : region) {
-        painter.setClipRect(r);
-        painter.drawImage(r.topLeft(), image, r.translated(offset));
+    auto draw = [&](const QRegion& part, const QImage& image, QPoint origin) {
+        for (const QRect& r : part) {
+            painter.setClipRect(r);
+            painter.drawImage(r.topLeft(), image, r.translated(offset - origin));
+        }
+    };
+    QRegion own = region;
+    for (const Object::Shared& s : surface.shared) {
+        const QRegion part = region & s.rect.translated(-offset);
+        if (part.isEmpty()) continue;
+        draw(part, s.pixels, s.rect.topLeft());
+        own -= part;
     }
+    draw(own, surface.image, QPoint(0, 0));
 }
 
 // An opaque child that shows one written rectangle of its parent's surface, so that Qt paints
@@ -84,7 +95,7 @@ class SurfacePatch : public QWidget {
     void paintEvent(QPaintEvent* event) override {
         Object* o = object(surface_);
         if (!o || o->image.isNull()) return;
-        drawSurface(this, o->image, event->region(), pos());
+        drawSurface(this, *o, event->region(), pos());
         o->dirty -= event->region().translated(pos());
     }
 
@@ -130,8 +141,18 @@ bool sourceMoved(int source) {
     return o && o->kind == Kind::Picture && o->moved;
 }
 
-// A write into `rect` of a destination: a picture has changed; a surface's copies there are gone.
-void noteWrite(Object* o, const QRect& rect) {
+// Copies a shared picture into the surface's own pixels, which then show it.
+void copyBack(QImage& surface, const Object::Shared& s) {
+    const Rows out(surface);
+    const ConstRows in(s.pixels);
+    for (int y = 0; y < s.rect.height(); ++y)
+        std::memcpy(out[s.rect.top() + y] + s.rect.left(), in[y], size_t(s.rect.width()) * 4);
+}
+
+// Before a write into `rect` of a destination: a picture changes; a surface's copies there are
+// gone, and the pictures it shares there go into its own pixels, which the write then changes.
+// `sharing`: the write is a picture shared at exactly `rect`, which replaces the one there.
+void noteWrite(Object* o, const QRect& rect, bool sharing = false) {
     if (!isSurface(o)) {
         ++o->generation;
         return;
@@ -140,6 +161,14 @@ void noteWrite(Object* o, const QRect& rect) {
     copies.erase(std::remove_if(copies.begin(), copies.end(),
                                 [&](const Object::Copy& c) { return c.rect.intersects(rect); }),
                  copies.end());
+    auto& shared = o->shared;
+    shared.erase(std::remove_if(shared.begin(), shared.end(),
+                                [&](const Object::Shared& s) {
+                                    if (!s.rect.intersects(rect) || (sharing && s.rect == rect)) return false;
+                                    copyBack(o->image, s);
+                                    return true;
+                                }),
+                 shared.end());
 }
 
 // Writes rows into one rectangle of a destination. On a client surface that already holds
@@ -148,15 +177,36 @@ void noteWrite(Object* o, const QRect& rect) {
 // rectangles, so a changed band stays one rectangle and moved lines a few strips; changed cells
 // that fill most of their bounds go as one rectangle. A copy of a source that moved is not
 // compared: its whole rectangle goes.
+//
+// A whole source taken 1:1 into a surface (`whole`) is not copied at all: the surface shares
+// its pixels from then on, and the rows are only compared with what the surface showed there.
 class Writer {
   public:
-    Writer(int id, QImage& image, QRect target, const Object::Copy& copy)
-        : id_(id), rows_(image), target_(target), copy_(copy), o_(object(id)) {
-        noteWrite(o_, target);
+    Writer(int id, QImage& image, QRect target, const Object::Copy& copy, const QImage* whole = nullptr)
+        : id_(id), target_(target), copy_(copy), o_(object(id)), whole_(whole) {
+        noteWrite(o_, target, whole != nullptr);
         if (!isSurface(o_)) {
             if (o_->kind == Kind::Picture && copy.source) noteCopyIntoPicture(o_, copy);
+            // A picture that a surface shares and that is written whole takes a buffer of its
+            // own: detaching would copy pixels that are all replaced.
+            if (target == image.rect() && !image.isDetached()) image = QImage(image.size(), image.format());
+        }
+        if (!whole) {
+            out_ = Rows(image)[target.top()] + target.left();
+            stride_ = image.bytesPerLine() / 4;
+        }
+        if (!isSurface(o_)) {
             o_ = nullptr;
             return;
+        }
+        // What the surface shows there now: a picture it shares at exactly this rectangle, else
+        // its own pixels.
+        shown_ = ConstRows(image)[target.top()] + target.left();
+        shownStride_ = image.bytesPerLine() / 4;
+        for (const Object::Shared& s : o_->shared) {
+            if (s.rect != target) continue;
+            shown_ = ConstRows(s.pixels)[0];
+            shownStride_ = s.pixels.bytesPerLine() / 4;
         }
         // Comparing finds the few cells that changed where the surface holds pixels already; a
         // source that moved changed nearly all of them.
@@ -169,27 +219,30 @@ class Writer {
 
     // The target's pixels of row y, target.width() of them, row after row from the top.
     void row(int y, const quint32* pixels) {
-        quint32* out = rows_[y] + target_.left();
+        const int i = y - target_.top();
+        quint32* out = out_ ? out_ + i * stride_ : nullptr;
         const size_t bytes = size_t(target_.width()) * 4;
         if (!compare_) {
-            std::memcpy(out, pixels, bytes);
+            if (out) std::memcpy(out, pixels, bytes);
             return;
         }
-        if (std::memcmp(out, pixels, bytes) != 0) {
+        const quint32* shown = shown_ + i * shownStride_;
+        if (std::memcmp(shown, pixels, bytes) != 0) {
             // Each run of differing chunks is copied at once.
             int run = -1;
             for (int c = 0; c <= chunks_; ++c) {
                 const int x = c * chunk_;
                 // The first pixel tells most changed chunks apart without a call.
                 const bool differs =
-                    c < chunks_ && (out[x] != pixels[x] ||
-                                    std::memcmp(out + x, pixels + x,
+                    c < chunks_ && (shown[x] != pixels[x] ||
+                                    std::memcmp(shown + x, pixels + x,
                                                 size_t(std::min(chunk_, target_.width() - x)) * 4) != 0);
                 if (differs) {
                     cellMask_ |= std::uint64_t(1) << c;
                     if (run < 0) run = x;
                 } else if (run >= 0) {
-                    std::memcpy(out + run, pixels + run, size_t(std::min(x, target_.width()) - run) * 4);
+                    if (out)
+                        std::memcpy(out + run, pixels + run, size_t(std::min(x, target_.width()) - run) * 4);
                     run = -1;
                 }
             }
@@ -208,11 +261,22 @@ class Writer {
             o_->dirty += changedRegion();
         }
         if (copy_.source) o_->copies.push_back(copy_);
+        if (whole_) share();
         cover(id_, o_, target_);
     }
 
   private:
     static constexpr int kCell = 16;
+
+    void share() {
+        for (Object::Shared& s : o_->shared) {
+            if (s.rect == target_) {
+                s.pixels = *whole_;
+                return;
+            }
+        }
+        o_->shared.push_back({target_, *whole_});
+    }
 
     void endCellRow(int y) {
         if (y == cellTop_) return;
@@ -257,10 +321,14 @@ class Writer {
     }
 
     int id_;
-    Rows rows_;
     QRect target_;
     Object::Copy copy_;
     Object* o_;
+    const QImage* whole_;
+    // Row 0 of the target where the rows go (none when sharing) and where the shown pixels are.
+    quint32* out_ = nullptr;
+    const quint32* shown_ = nullptr;
+    qsizetype stride_ = 0, shownStride_ = 0;
     bool compare_ = false;
     int chunk_ = kCell, chunks_ = 0, bandTop_ = 0, cellTop_ = 0;
     std::uint64_t bandMask_ = 0, cellMask_ = 0;
@@ -281,7 +349,7 @@ void paintSurface(QWidget* widget, int id, QPaintEvent* event) {
     if (!o || o->image.isNull()) return;
     // The patches show what they cover.
     const QRegion region = (event->region() & o->used) - o->covered;
-    if (!region.isEmpty()) drawSurface(widget, o->image, region, QPoint(0, 0));
+    if (!region.isEmpty()) drawSurface(widget, *o, region, QPoint(0, 0));
     o->dirty -= event->region();
 }
 
@@ -319,7 +387,9 @@ void blitRegion(int dest, int destX, int destY, int source, int sourceX, int sou
     if (holdsCopy(dest, record)) return;
     QImage copy;
     if (to == from) copy = from->copy(), from = &copy;
-    Writer writer(dest, *to, target, record);
+    // A surface shows a whole source taken 1:1 from the source's own pixels.
+    const bool whole = isSurface(object(dest)) && record.from == from->rect();
+    Writer writer(dest, *to, target, record, whole ? from : nullptr);
     const ConstRows in(*from);
     for (int y = 0; y < height; ++y) writer.row(destY + y, in[sourceY + y] + sourceX);
 }
@@ -387,26 +457,27 @@ void drawShapeList(int picture, const std::vector<Shape>& shapes) {
     // Written pixels of a client surface, line by line: a hollow rectangle's inside is not its.
     Object* surface = isSurface(o) ? o : nullptr;
     if (!surface) ++o->generation;
+    // Before the pixels of `r` are written.
     auto mark = [&](QRect r) {
         if (!surface || r.isEmpty()) return;
+        noteWrite(surface, r);
         surface->used += r;
         surface->dirty += r;
-        noteWrite(surface, r);
     };
     auto hline = [&](int y, int x0, int x1) {  // columns x0..x1-1
         if (y < 0 || y >= h) return;
         x0 = std::max(x0, 0);
         x1 = std::min(x1, w);
+        mark(QRect(x0, y, x1 - x0, 1));
         quint32* line = rows[y];
         for (int x = x0; x < x1; ++x) line[x] = o->pen;
-        mark(QRect(x0, y, x1 - x0, 1));
     };
     auto vline = [&](int x, int y0, int y1) {  // rows y0..y1-1
         if (x < 0 || x >= w) return;
         y0 = std::max(y0, 0);
         y1 = std::min(y1, h);
-        for (int y = y0; y < y1; ++y) rows[y][x] = o->pen;
         mark(QRect(x, y0, 1, y1 - y0));
+        for (int y = y0; y < y1; ++y) rows[y][x] = o->pen;
     };
     for (const Shape& shape : shapes) {
         if (const auto* color = std::get_if<PenColor>(&shape)) {

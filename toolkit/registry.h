@@ -30,6 +30,15 @@ struct Object {
     QRegion used;
     QRegion covered;
     std::vector<QPointer<QWidget>> patches;
+    // Of a client surface: whole pictures or bitmaps it took 1:1 and shows from their own
+    // pixels (implicitly shared, so a later write into the source detaches it or gives it a
+    // fresh buffer). They never overlap; the surface's image beneath them is stale until
+    // something else draws there and they are copied into it.
+    struct Shared {
+        QRect rect;
+        QImage pixels;
+    };
+    std::vector<Shared> shared;
     // Of a picture or bitmap: counts the writes into it.
     quint64 generation = 0;
     // Of a client surface: the rectangles that still hold a copy of a source as it was then,

@@ -16,10 +16,12 @@ QImage imageOf(int id) {
     detail::Object* o = detail::object(id);
     if (!o) return QImage();
     if (!detail::isSurface(o)) return o->image;
-    // A surface's pixels that no blit wrote show the control's own look: transparent here.
+    // A surface shows the pictures it shares over its own pixels; where no blit wrote, the
+    // control's own look: transparent here.
     QImage out = o->image.convertToFormat(QImage::Format_ARGB32);
     QPainter painter(&out);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const detail::Object::Shared& s : o->shared) painter.drawImage(s.rect.topLeft(), s.pixels);
     for (const QRect& r : QRegion(out.rect()) - o->used) painter.fillRect(r, Qt::transparent);
     return out;
 }

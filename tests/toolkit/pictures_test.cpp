@@ -6,9 +6,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 
 #include "tests/support/qt_access.h"
 #include "tests/toolkit/recorder.h"
+#include "toolkit/registry.h"
 #include "toolkit/toolkit.h"
 
 using namespace tktest;
@@ -172,6 +174,137 @@ TEST(Pictures, ARepaintOfTheEditorsViewsIsCheap) {
     double perRepaintMs = double(timer.nsecsElapsed()) / 1e6 / rounds;
     RecordProperty("repaint_ms", std::to_string(perRepaintMs));
     EXPECT_LT(perRepaintMs, 2.0);
+}
+
+// Two groups side by side: `shared` takes a picture whole and 1:1, and so shows it from the
+// picture's own pixels; `copied` takes it in two parts, and so holds a copy as any other blit
+// does. Whatever is drawn afterwards, both must show the same.
+struct SharedAndCopied {
+    static constexpr int kW = 40, kH = 30, kX = 10, kY = 20;
+    int win, shared, copied, picture, other;
+
+    SharedAndCopied() {
+        win = makeWindow(700, 260);
+        shared = tk::create(tk::GROUP, "", win, 0, 0, 330, 200);
+        copied = tk::create(tk::GROUP, "", win, 340, 0, 330, 200);
+        picture = codedPicture(kW, kH);
+        other = tk::create(tk::PIXMAP, "", 0, 0, 0, 64, 64);
+        tk::drawShapeList(other, {tk::PenColor{200, 10, 90}, tk::ShapeRect{1, 0, 0, 64, 32},
+                                  tk::PenColor{20, 180, 60}, tk::ShapeRect{1, 0, 32, 64, 64}});
+        tk::openWindow(win, 0);
+        show(picture, kX, kY);
+    }
+
+    // What the cases need: only the first group shares the picture.
+    bool onlyTheFirstShares() const {
+        return tk::detail::object(shared)->shared.size() == 1 && tk::detail::object(copied)->shared.empty();
+    }
+
+    void show(int pic, int x, int y) const {
+        const tk::Size size = tk::getCtlSize(pic);
+        tk::blitWhole(shared, x, y, pic);
+        tk::blitRegion(copied, x, y, pic, 0, 0, size.width, size.height - 1);
+        tk::blitRegion(copied, x, y + size.height - 1, pic, 0, size.height - 1, size.width, 1);
+    }
+
+    // Pixel by pixel: the surfaces as blits left them, and the groups as Qt paints them.
+    void expectSame(const std::string& step) const {
+        SCOPED_TRACE(step);
+        tk::repaintRect(win, {0, 0, 700, 260});
+        const QImage surfaces[2] = {tk::imageOf(shared), tk::imageOf(copied)};
+        const QImage screens[2] = {tk::widgetOf(shared)->grab().toImage(),
+                                   tk::widgetOf(copied)->grab().toImage()};
+        for (const QImage* pair : {surfaces, screens}) {
+            ASSERT_EQ(pair[0].size(), pair[1].size());
+            for (int y = 0; y < pair[0].height(); ++y)
+                for (int x = 0; x < pair[0].width(); ++x)
+                    ASSERT_EQ(pair[0].pixel(x, y), pair[1].pixel(x, y))
+                        << (pair == surfaces ? "surface" : "screen") << " pixel " << x << "," << y;
+        }
+    }
+};
+
+// The point of sharing: the surface shows the picture without having copied a pixel of it.
+TEST(SharedPictures, AWholePictureTakenOneToOneIsShownWithoutACopy) {
+    const SharedAndCopied f;
+    const QImage& own = tk::detail::object(f.shared)->image;
+    const QImage shown = tk::imageOf(f.shared);
+    const QImage screen = tk::widgetOf(f.shared)->grab().toImage();
+    for (int y = 0; y < f.kH; ++y) {
+        for (int x = 0; x < f.kW; ++x) {
+            ASSERT_EQ(own.pixel(f.kX + x, f.kY + y), qRgb(0, 0, 0)) << x << "," << y;
+            ASSERT_EQ(shown.pixel(f.kX + x, f.kY + y), coded(x, y)) << x << "," << y;
+            ASSERT_EQ(screen.pixel(f.kX + x, f.kY + y), coded(x, y)) << x << "," << y;
+        }
+    }
+}
+
+// Something else drawn over part of a shared picture: the picture's pixels go into the
+// surface first, so that what lies outside the drawing still shows it.
+TEST(SharedPictures, WhatIsDrawnOverPartOfOneLeavesTheRestShowingIt) {
+    struct Case {
+        const char* name;
+        void (*draw)(const SharedAndCopied& f, int group);
+    } cases[] = {
+        {"a hollow rectangle",
+         [](const SharedAndCopied&, int g) {
+             tk::drawShapeList(g, {tk::PenColor{255, 255, 0}, tk::ShapeRect{0, 5, 25, 30, 40}});
+         }},
+        {"a scaled blit",
+         [](const SharedAndCopied& f, int g) { tk::blitScaled(g, 30, 35, 32, 32, f.other, 28, 28, 8, 8); }},
+        {"a blit of another picture",
+         [](const SharedAndCopied& f, int g) { tk::blitRegion(g, 40, 10, f.other, 20, 20, 20, 20); }},
+        {"a blit of part of the same picture",
+         [](const SharedAndCopied& f, int g) { tk::blitRegion(g, 20, 25, f.picture, 5, 5, 20, 10); }},
+    };
+    for (const Case& c : cases) {
+        const SharedAndCopied f;
+        ASSERT_TRUE(f.onlyTheFirstShares());
+        c.draw(f, f.shared);
+        c.draw(f, f.copied);
+        f.expectSame(c.name);
+    }
+}
+
+// The picture changes while a surface shares it: the surface keeps showing what it took,
+// until the picture is taken again.
+TEST(SharedPictures, APictureChangedAfterwardsLeavesTheSurfaceAsItWas) {
+    struct Case {
+        const char* name;
+        void (*change)(SharedAndCopied& f);
+        bool takenAgain;  // then the surfaces show the changed picture
+    } cases[] = {
+        {"written in part",
+         [](SharedAndCopied& f) {
+             tk::drawShapeList(f.picture, {tk::PenColor{0, 0, 255}, tk::ShapeRect{1, 5, 5, 15, 12}});
+         },
+         true},
+        {"written whole",
+         [](SharedAndCopied& f) { tk::blitRegion(f.picture, 0, 0, f.other, 10, 10, f.kW, f.kH); }, true},
+        {"written whole and taken at a second place too",
+         [](SharedAndCopied& f) {
+             tk::blitRegion(f.picture, 0, 0, f.other, 10, 10, f.kW, f.kH);
+             f.show(f.picture, 200, 100);
+         },
+         true},
+        {"destroyed, and another made in its place",
+         [](SharedAndCopied& f) {
+             tk::detail::removeObject(f.picture);
+             f.picture = tk::create(tk::PIXMAP, "", 0, 0, 0, f.kW, f.kH);
+             tk::blitRegion(f.picture, 0, 0, f.other, 10, 10, f.kW, f.kH);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SharedAndCopied f;
+        ASSERT_TRUE(f.onlyTheFirstShares());
+        c.change(f);
+        f.expectSame(std::string(c.name) + ", before it is taken again");
+        if (!c.takenAgain) continue;
+        f.show(f.picture, f.kX, f.kY);
+        f.expectSame(std::string(c.name) + ", taken again");
+        EXPECT_EQ(tk::imageOf(f.shared).pixel(f.kX + 6, f.kY + 6), tk::imageOf(f.picture).pixel(6, 6));
+    }
 }
 
 // A bitmap loads only at the size asked for; another size gives no bitmap but the file's size.
